@@ -1,0 +1,14 @@
+// The frame data file: saving the frame's state and restoring it.
+#pragma once
+
+#include <cstdint>
+
+namespace tz {
+
+// Writes the current frame to a new or chosen frame data file.
+void SaveFrameData();
+// Reads a frame data file and applies it to the frame; `ask` 1 lets the user choose the file,
+// any other value reads DataFilePath. False after a failure, which it has reported.
+bool LoadFrameData(std::int16_t ask);
+
+}  // namespace tz

@@ -1,0 +1,96 @@
+#include "core/module_tazel.h"
+
+#include <vector>
+
+#include "core/frame_data.h"
+#include "core/numbers.h"
+#include "dialogs/ccomdlg.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "window/cform.h"
+#include "window/form_tazel.h"
+
+namespace tz {
+
+Text AppDir;
+std::int32_t BorderTwips = 0;
+std::int32_t TwipsPerPixelX = 0;
+std::int32_t TwipsPerPixelY = 0;
+std::int32_t ScreenPixelsX = 0;
+std::int32_t ScreenPixelsY = 0;
+Text PicturePath;
+Text DataFilePath;
+Text DataFileName;
+std::unique_ptr<cComDlg> ComDlg;
+std::unique_ptr<cForm> FormTool;
+std::unique_ptr<Form_TAZEL> FrameWindow;
+
+namespace {
+
+const Text kHelpFile = Text(1, platform::kPathSeparator) + platform::kHelpFileName;
+
+// Forms that were unloaded while their own event handler was still running; they are dropped
+// when the program ends.
+std::vector<std::unique_ptr<Form_TAZEL>>& RetiredFrames() {
+  static std::vector<std::unique_ptr<Form_TAZEL>> retired;
+  return retired;
+}
+
+void MeasureScreen() {
+  const platform::ScreenInfo& screen = platform::Screen();
+  ScreenPixelsX = CLng(screen.Width()) / CLng(screen.TwipsPerPixelX());
+  ScreenPixelsY = CLng(screen.Height()) / CLng(screen.TwipsPerPixelY());
+  TwipsPerPixelX = CLng(screen.TwipsPerPixelX());
+  TwipsPerPixelY = CLng(screen.TwipsPerPixelY());
+}
+
+void ShowDefaultFrame() {
+  PicturePath.clear();
+  DataFilePath.clear();
+  DataFileName.clear();
+  Form_TAZEL& frame = *FrameWindow;
+  frame.SetWidth(static_cast<float>(BorderTwips + 274 * TwipsPerPixelX));
+  frame.SetHeight(static_cast<float>(BorderTwips + 174 * TwipsPerPixelY));
+  const platform::ScreenInfo& screen = platform::Screen();
+  const std::int32_t left = CLng(screen.Width() - frame.Width()) / 2;
+  const std::int32_t top = CLng(screen.Height() - frame.Height()) / 2;
+  frame.Move(static_cast<float>(left), static_cast<float>(top));
+  frame.SPop_2(2).SetChecked(true);
+  frame.Show();
+}
+
+}  // namespace
+
+void Main() {
+  FrameWindow = std::make_unique<Form_TAZEL>();
+  FrameWindow->Load();
+  AppDir = platform::App().AppPath();
+  if (!AppDir.empty() && AppDir.back() == platform::kPathSeparator) AppDir.pop_back();
+  MeasureScreen();
+  BorderTwips = CLng(FrameWindow->Width() - FrameWindow->ScaleWidth());
+  platform::App().SetAppHelpFile(AppDir + kHelpFile);
+  ComDlg = std::make_unique<cComDlg>();
+  FormTool = std::make_unique<cForm>();
+
+  const Text argument = text::Trim(platform::App().CommandLine());
+  if (!argument.empty()) {
+    DataFileName = argument;
+    DataFilePath = platform::JoinPath(AppDir, DataFileName);
+    if (LoadFrameData(0)) return;
+  }
+  ShowDefaultFrame();
+}
+
+void ExitProgram() {
+  ComDlg->Form(*FrameWindow);
+  ComDlg->Help_File(AppDir + kHelpFile);
+  ComDlg->ShowHelp(0);
+  ComDlg.reset();
+  FormTool.reset();
+  FrameWindow->Unload();
+  // The menu item that runs this still belongs to the frame, so the object outlives the call.
+  RetiredFrames().push_back(std::move(FrameWindow));
+  platform::End();
+}
+
+}  // namespace tz

@@ -1,0 +1,43 @@
+// The program's shared state, set up by Main and read by every command, and the program's entry
+// and exit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/text.h"
+
+namespace tz {
+
+class cComDlg;
+class cForm;
+class Form_TAZEL;
+
+// The program's folder, without a trailing separator (empty at the root of the file system).
+extern Text AppDir;
+// The frame window's outer width less its client width, in twips; serves both directions.
+extern std::int32_t BorderTwips;
+extern std::int32_t TwipsPerPixelX;
+extern std::int32_t TwipsPerPixelY;
+extern std::int32_t ScreenPixelsX;
+extern std::int32_t ScreenPixelsY;
+// The frame's picture file; empty at start and after a cancelled picture dialog.
+extern Text PicturePath;
+// The current frame data file, its full path and its name alone.
+extern Text DataFilePath;
+extern Text DataFileName;
+
+extern std::unique_ptr<cComDlg> ComDlg;
+extern std::unique_ptr<cForm> FormTool;
+
+// The loaded frame window, Form_TAZEL's one instance.
+extern std::unique_ptr<Form_TAZEL> FrameWindow;
+
+// The program's entry: loads the frame window, fills the shared state, and restores the frame
+// named on the command line or shows the default frame.
+void Main();
+// The one orderly way out: closes help, releases the shared objects, unloads the frame window
+// and ends the program.
+void ExitProgram();
+
+}  // namespace tz

@@ -1,0 +1,7 @@
+#include "core/picture_loading.h"
+
+namespace tz {
+
+void LoadPictureFile() {}
+
+}  // namespace tz

@@ -1,0 +1,7 @@
+#include "dialogs/frame_color.h"
+
+namespace tz {
+
+void ChangeFrameColor() {}
+
+}  // namespace tz

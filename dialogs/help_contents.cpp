@@ -1,0 +1,7 @@
+#include "dialogs/help_contents.h"
+
+namespace tz {
+
+void ShowHelpContents() {}
+
+}  // namespace tz

@@ -1,0 +1,46 @@
+#include "platform/fake/fake_backend.h"
+
+#include "platform/fake/fake_areas.h"
+
+namespace tz::fake {
+
+FakeBackend::FakeBackend() : previous_(platform::Backend()) {
+  auto runtime = std::make_unique<FakeRuntime>(*this);
+  auto forms = std::make_unique<FakeForms>(*this);
+  auto windows = std::make_unique<FakeWindows>(*this);
+  auto help = std::make_unique<FakeHelp>(*this);
+  platform::BackendTable table = previous_;
+  table.runtime = runtime.get();
+  table.forms = forms.get();
+  table.windows = windows.get();
+  table.help = help.get();
+  platform::Connect(table);
+  areas_.push_back(std::move(runtime));
+  areas_.push_back(std::move(forms));
+  areas_.push_back(std::move(windows));
+  areas_.push_back(std::move(help));
+}
+
+FakeBackend::~FakeBackend() {
+  platform::Connect(previous_);
+}
+
+HWND FakeBackend::AddForeignWindow(std::string class_name, std::string title) {
+  const HWND hwnd = NewHandle();
+  windows[hwnd] = FakeWindow{hwnd, std::move(class_name), std::move(title)};
+  windows[hwnd].visible = true;
+  return hwnd;
+}
+
+FakeWindow* FakeBackend::WindowOf(const forms::Form& form) {
+  for (auto& [hwnd, window] : windows) {
+    if (window.form == &form) return &window;
+  }
+  return nullptr;
+}
+
+void FakeBackend::AddPicture(const Text& path, int width_pixels, int height_pixels) {
+  pictures[path] = {width_pixels, height_pixels};
+}
+
+}  // namespace tz::fake

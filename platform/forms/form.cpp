@@ -1,0 +1,95 @@
+#include "platform/forms/form.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/runtime.h"
+
+namespace tz::forms {
+
+Form::Form() : Control(nullptr) {
+  SetVisible(false);
+}
+
+Form::~Form() {
+  Unload();
+}
+
+void Form::SetDesignClientArea(Twips left, Twips top, Twips width, Twips height) {
+  Place(left, top, width, height);
+}
+
+void Form::Load() {
+  if (peer_ != nullptr) return;
+  // The design size is the client area; the outer size adds what the native window's border
+  // takes, which only the peer knows.
+  const Twips client_width = Width();
+  const Twips client_height = Height();
+  peer_ = platform::Backend().forms->CreatePeer(*this);
+  Place(Left(), Top(), client_width + NonClientWidth(), client_height + NonClientHeight());
+  Notify(Change::Geometry);
+}
+
+void Form::Unload() {
+  SetVisible(false);
+  peer_.reset();
+}
+
+void Form::Show() {
+  Load();
+  SetVisible(true);
+}
+
+Twips Form::NonClientWidth() const {
+  return peer_ ? peer_->NonClientWidthPixels() * platform::Screen().TwipsPerPixelX() : 0;
+}
+
+Twips Form::NonClientHeight() const {
+  return peer_ ? peer_->NonClientHeightPixels() * platform::Screen().TwipsPerPixelY() : 0;
+}
+
+Twips Form::ScaleWidth() const {
+  return std::max<Twips>(0, Width() - NonClientWidth());
+}
+
+Twips Form::ScaleHeight() const {
+  return std::max<Twips>(0, Height() - NonClientHeight());
+}
+
+void Form::SetCaption(Text caption) {
+  caption_ = std::move(caption);
+  Notify(Change::Caption);
+}
+
+void Form::SetIcon(PictureRef icon) {
+  icon_ = std::move(icon);
+  Notify(Change::Icon);
+}
+
+void Form::SetFont(const forms::Font& font) {
+  font_ = font;
+  Notify(Change::Font);
+}
+
+void Form::PopupMenu(MenuItem& menu, int flags) {
+  if (peer_ == nullptr) return;
+  if (MenuItem* chosen = peer_->PopupMenu(menu, flags)) chosen->InputClick();
+}
+
+void Form::InputResized(Twips width, Twips height) {
+  Move(Left(), Top(), width, height);
+}
+
+void Form::InputMoved(Twips left, Twips top) {
+  Move(left, top);
+}
+
+void Form::OnResized() {
+  if (Resize) Resize();
+}
+
+void Form::Unregister(Control* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+}  // namespace tz::forms

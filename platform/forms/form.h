@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/forms/control.h"
+#include "platform/forms/font.h"
+#include "platform/forms/menu.h"
+
+namespace tz::forms {
+
+enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+
+// How a form's window looks, set at design.
+struct FormStyle {
+  BorderStyle Border = BorderStyle::Sizable;
+  bool ControlBox = true;
+  bool MinButton = true;
+  bool MaxButton = true;
+  bool ShowInTaskbar = true;
+};
+
+// A top-level window of the forms runtime. Its Left, Top, Width and Height are the outer
+// geometry in twips; its Resize event runs inside every size change, before the setter returns,
+// nested where a handler resizes again.
+class Form : public Control {
+ public:
+  Form();
+  ~Form() override;
+
+  // Creates the native window, hidden; does nothing when the form is already loaded.
+  void Load();
+  // Destroys the native window. The object keeps its state until it is dropped.
+  void Unload();
+  bool Loaded() const { return peer_ != nullptr; }
+  // Loads the form if needed and makes it visible, not modal.
+  void Show();
+
+  // The client area's size in twips.
+  Twips ScaleWidth() const;
+  Twips ScaleHeight() const;
+
+  const Text& Caption() const { return caption_; }
+  void SetCaption(Text caption);
+  const FormStyle& Style() const { return style_; }
+  const PictureRef& Icon() const { return icon_; }
+  void SetIcon(PictureRef icon);
+  const forms::Font& Font() const { return font_; }
+  void SetFont(const forms::Font& font);
+
+  // Opens `menu` as a popup menu at the mouse; returns when it has closed, after the chosen
+  // item's Click has run.
+  void PopupMenu(MenuItem& menu, int flags = 0);
+
+  std::function<void()> Resize;
+
+  // Reports from the native peer: the user resized or moved the window.
+  void InputResized(Twips width, Twips height);
+  void InputMoved(Twips left, Twips top);
+
+  FormPeer* Peer() const { return peer_.get(); }
+  const std::vector<Control*>& Controls() const { return controls_; }
+
+ protected:
+  void SetStyle(const FormStyle& style) { style_ = style; }
+  // The client size laid out at design; the outer size follows from it when the form loads.
+  void SetDesignClientArea(Twips left, Twips top, Twips width, Twips height);
+  void OnResized() override;
+
+ private:
+  friend class Control;
+  void Register(Control* control) { controls_.push_back(control); }
+  void Unregister(Control* control);
+  Twips NonClientWidth() const;
+  Twips NonClientHeight() const;
+
+  std::unique_ptr<FormPeer> peer_;
+  std::vector<Control*> controls_;
+  Text caption_;
+  FormStyle style_;
+  PictureRef icon_;
+  forms::Font font_;
+};
+
+}  // namespace tz::forms

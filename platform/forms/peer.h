@@ -1,0 +1,53 @@
+// What the forms model asks of a backend: a native peer that mirrors one form and its controls.
+// The model keeps the state and raises the events; a peer shows that state and reports what the
+// user does back into the model through the controls' Input... methods.
+#pragma once
+
+#include <memory>
+
+#include "platform/types.h"
+
+namespace tz::forms {
+
+class Control;
+class Form;
+class MenuItem;
+
+// What changed on a control, so that a peer updates only that.
+enum class Change {
+  Geometry,
+  Visible,
+  Enabled,
+  BackColor,
+  Picture,
+  Caption,
+  Text,
+  Value,
+  Icon,
+  Font,
+  Focus,
+  Repaint,
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  // The model's state of `control` (the form itself or one of its controls) changed.
+  virtual void Changed(Control& control, Change what) = 0;
+  // The window handle of the form or of one of its controls.
+  virtual HWND Handle(const Control& control) const = 0;
+  // Outer size less client size of the form, in pixels.
+  virtual int NonClientWidthPixels() const = 0;
+  virtual int NonClientHeightPixels() const = 0;
+  // Runs `menu` as a popup menu at the mouse and returns the chosen item, null when none.
+  virtual MenuItem* PopupMenu(MenuItem& menu, int flags) = 0;
+};
+
+class FormsBackend {
+ public:
+  virtual ~FormsBackend() = default;
+  // Creates the native window of `form` and its controls, hidden.
+  virtual std::unique_ptr<FormPeer> CreatePeer(Form& form) = 0;
+};
+
+}  // namespace tz::forms

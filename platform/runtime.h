@@ -1,0 +1,78 @@
+// The forms runtime's services besides forms: the screen, the application, message boxes, the
+// mouse pointer, pending events, pictures and the end of the program.
+#pragma once
+
+#include <string_view>
+
+#include "platform/forms/picture.h"
+#include "platform/text.h"
+#include "platform/types.h"
+
+namespace tz::platform {
+
+using forms::PictureRef;
+using forms::Twips;
+
+class ScreenInfo {
+ public:
+  virtual ~ScreenInfo() = default;
+  virtual Twips Width() const = 0;
+  virtual Twips Height() const = 0;
+  virtual float TwipsPerPixelX() const = 0;
+  virtual float TwipsPerPixelY() const = 0;
+};
+
+// Mouse pointers of the screen.
+constexpr int vbDefault = 0;
+constexpr int vbHourglass = 11;
+
+// Message box styles and answers.
+constexpr int vbOKOnly = 0;
+constexpr int vbYesNo = 4;
+constexpr int vbCritical = 16;
+constexpr int vbQuestion = 32;
+constexpr int vbExclamation = 48;
+constexpr int vbInformation = 64;
+constexpr int vbDefaultButton2 = 256;
+constexpr int vbSystemModal = 4096;
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+
+class Runtime {
+ public:
+  virtual ~Runtime() = default;
+
+  virtual const ScreenInfo& Screen() const = 0;
+  virtual int MousePointer() const = 0;
+  virtual void SetMousePointer(int pointer) = 0;
+
+  // The folder of the running program, as the system gives it.
+  virtual Text AppPath() const = 0;
+  virtual HINSTANCE AppInstance() const = 0;
+  virtual void SetAppHelpFile(const Text& path) = 0;
+  // The command-line text after the program's name.
+  virtual Text CommandLine() const = 0;
+
+  // Shows a message box; `style` is a sum of the MB_ values; returns the button pressed.
+  virtual int MsgBox(const Text& prompt, int style, const Text& title) = 0;
+  // Handles the events that are already pending, once.
+  virtual void DoEvents() = 0;
+  // Ends the program at once: no form is shown any more and the event loop stops.
+  virtual void End() = 0;
+
+  // Decodes a picture file or the bytes of one; null when it cannot be decoded.
+  virtual PictureRef LoadPicture(const Text& path) = 0;
+  virtual PictureRef LoadPictureData(std::string_view bytes) = 0;
+};
+
+// Shortcuts to the connected backend's runtime, named as the program uses them.
+const ScreenInfo& Screen();
+Runtime& App();
+int MsgBox(const Text& prompt, int style, const Text& title);
+void DoEvents();
+void End();
+PictureRef LoadPicture(const Text& path);
+
+}  // namespace tz::platform

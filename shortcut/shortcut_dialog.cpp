@@ -1,0 +1,7 @@
+#include "shortcut/shortcut_dialog.h"
+
+namespace tz {
+
+void ShowShortcutDialog() {}
+
+}  // namespace tz

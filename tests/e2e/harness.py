@@ -1,0 +1,395 @@
+"""Small library for Tazel's end-to-end tests.
+
+A Desktop is a private X server (Xvfb) with openbox and a temporary HOME.
+Programs are started on it, windows are found and measured with xdotool and
+xwininfo, input is sent with xdotool and pixels are read from screenshots
+taken with ImageMagick. Every process a Desktop starts is ended by its pid.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from collections import namedtuple
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OPENBOX_RC = os.path.join(HERE, "openbox-rc.xml")
+SCREEN = (1024, 768)
+
+Geometry = namedtuple("Geometry", "x y width height mapped override_redirect")
+
+
+class WaitTimeout(AssertionError):
+    pass
+
+
+class GaveUp(AssertionError):
+    """Raised by a probe when waiting longer cannot help (e.g. the program exited)."""
+
+
+def wait_for(probe, check=bool, timeout=30.0, what="condition", interval=0.05):
+    """Polls probe() until check(result) holds and returns that result.
+
+    On timeout raises WaitTimeout naming what it waited for and the last
+    result (or exception) probe gave.
+    """
+    deadline = time.monotonic() + timeout
+    seen = "nothing yet"
+    while True:
+        try:
+            value = probe()
+            if check(value):
+                return value
+            seen = repr(value)
+        except GaveUp:
+            raise
+        except Exception as e:  # a probe may fail while the state settles
+            seen = "%s: %s" % (type(e).__name__, e)
+        if time.monotonic() > deadline:
+            raise WaitTimeout("waited %.0f s for %s; last saw %s" % (timeout, what, seen))
+        time.sleep(interval)
+        interval = min(interval * 1.5, 0.5)
+
+
+def program_path():
+    """The tazel executable under test: argv[1], $TAZEL or build/tazel."""
+    if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):
+        return os.path.abspath(sys.argv.pop(1))
+    return os.environ.get("TAZEL") or os.path.join(HERE, "..", "..", "build", "tazel")
+
+
+def copy_program(tmpdir, program=None):
+    """Copies the program into tmpdir (its AppDir) and returns the copy's path."""
+    os.makedirs(tmpdir, exist_ok=True)
+    dest = os.path.join(tmpdir, "tazel")
+    shutil.copy2(os.path.realpath(program or program_path()), dest)
+    return dest
+
+
+class Image:
+    """An RGB screenshot with pixel(x, y) -> (r, g, b)."""
+
+    def __init__(self, ppm):
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not m or m.group(3) != b"255":
+            raise ValueError("not an 8-bit PPM image")
+        self.width, self.height = int(m.group(1)), int(m.group(2))
+        self.ppm = ppm
+        self.data = memoryview(ppm)[m.end():]
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def save(self, path, x=0, y=0, width=None, height=None):
+        """Saves the image, or the part of it in the given rectangle, as e.g. PNG."""
+        x0, y0 = max(x, 0), max(y, 0)
+        x1 = min(x + width if width else self.width, self.width)
+        y1 = min(y + height if height else self.height, self.height)
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        subprocess.run(["convert", "ppm:-", "-crop", "%dx%d+%d+%d" % (x1 - x0, y1 - y0, x0, y0),
+                        "+repage", "-strip", path], input=self.ppm, check=True)
+
+    def colours(self, x, y, width, height):
+        """The set of distinct colours in a rectangle (clipped to the image)."""
+        x0, y0 = max(x, 0), max(y, 0)
+        x1, y1 = min(x + width, self.width), min(y + height, self.height)
+        found = set()
+        for yy in range(y0, y1):
+            row = self.data[(yy * self.width + x0) * 3:(yy * self.width + x1) * 3]
+            found.update(bytes(row[i:i + 3]) for i in range(0, len(row), 3))
+        return {tuple(c) for c in found}
+
+
+class Desktop:
+    """Xvfb + openbox + a temporary HOME; use as a context manager."""
+
+    def __init__(self, size=SCREEN, wm=True):
+        self.size = size
+        self.wm = wm
+        self.procs = []  # (name, Popen) in start order
+        self.tmp = None
+        self.env = None
+        self.display = None
+
+    # -- life cycle -------------------------------------------------------
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop(failed=True)
+            raise
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        self._stop(failed=exc_type is not None)
+        return False
+
+    def _start(self):
+        self.tmp = tempfile.mkdtemp(prefix="tazel-e2e-")
+        home = os.path.join(self.tmp, "home")
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "QT_", "WAYLAND")) and k not in ("DISPLAY", "XAUTHORITY")}
+        env.update(HOME=home, LANG="C.UTF-8", LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_STATE_HOME=os.path.join(home, ".local", "state"),
+                   XDG_RUNTIME_DIR=os.path.join(self.tmp, "runtime"))
+        for d in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            os.makedirs(env[d])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        for d in ("Desktop", "Documents", "Pictures"):
+            os.makedirs(os.path.join(home, d))
+        with open(os.path.join(env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+            f.write('XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n'
+                    'XDG_PICTURES_DIR="$HOME/Pictures"\n')
+        self.env = env
+
+        r, w = os.pipe()
+        self._spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
+                             "%dx%dx24" % self.size, "-nolisten", "tcp", "-br", "-noreset"],
+                    pass_fds=(w,))
+        os.close(w)
+        self.display = ":" + self._read_display(r)
+        os.close(r)
+        env["DISPLAY"] = self.display
+        if self.wm:
+            self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", OPENBOX_RC])
+            wait_for(lambda: self.xprop("root", "_NET_SUPPORTING_WM_CHECK"), timeout=30,
+                     what="openbox to manage the screen (_NET_SUPPORTING_WM_CHECK on root)")
+
+    def _read_display(self, fd):
+        buf, deadline = b"", time.monotonic() + 30
+        while not buf.endswith(b"\n"):
+            xvfb = self.procs[0][1]
+            if xvfb.poll() is not None:
+                raise RuntimeError("Xvfb exited with %s: %s" % (xvfb.returncode, self.log("Xvfb")))
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise WaitTimeout("waited 30 s for Xvfb to report its display; got %r" % buf)
+            if select.select([fd], [], [], min(left, 0.5))[0]:
+                chunk = os.read(fd, 64)
+                if not chunk:
+                    raise RuntimeError("Xvfb closed -displayfd without a number: %s" % self.log("Xvfb"))
+                buf += chunk
+        return buf.decode().strip()
+
+    def _spawn(self, name, args, cwd=None, pass_fds=()):
+        base = os.path.join(self.tmp, "%d-%s" % (len(self.procs), os.path.basename(name)))
+        with open(base + ".out", "wb") as out, open(base + ".err", "wb") as err:
+            p = subprocess.Popen(args, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
+                                 stdout=out, stderr=err, pass_fds=pass_fds)
+        p.log_base = base
+        self.procs.append((name, p))
+        return p
+
+    def log(self, name_or_proc, limit=4000):
+        """The program's stdout and stderr so far (last `limit` characters of each)."""
+        procs = [p for n, p in self.procs if name_or_proc in (n, p)]
+        text = ""
+        for p in procs:
+            for ext in (".out", ".err"):
+                try:
+                    with open(p.log_base + ext, "rb") as f:
+                        data = f.read().decode(errors="replace")[-limit:]
+                except OSError:
+                    continue
+                if data.strip():
+                    text += "[%s%s]\n%s\n" % (os.path.basename(p.log_base), ext, data)
+        return text
+
+    def _stop(self, failed):
+        if failed and self.procs:
+            sys.stderr.write("--- logs of the processes on %s ---\n" % self.display)
+            for name, p in self.procs:
+                sys.stderr.write(self.log(p))
+        for name, p in reversed(self.procs):  # programs first, Xvfb last
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        self.procs = []
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+    # -- programs -----------------------------------------------------------
+    def start(self, args, cwd=None):
+        """Starts a program on this display; returns its Popen handle."""
+        return self._spawn(os.path.basename(args[0]), list(args), cwd=cwd)
+
+    def wait_exit(self, proc, timeout=30, what=None):
+        """Waits for proc to end and returns its exit status."""
+        return wait_for(proc.poll, lambda rc: rc is not None, timeout,
+                        what or "%s (pid %d) to exit" % (proc.args[0], proc.pid))
+
+    def temp_dir(self, name):
+        path = os.path.join(self.tmp, name)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    # -- X queries ----------------------------------------------------------
+    def x(self, *args, check=True):
+        """Runs an X client tool on this display and returns its stdout."""
+        r = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, timeout=60)
+        if check and r.returncode != 0:
+            raise RuntimeError("%s failed (%d): %s" % (" ".join(args), r.returncode,
+                                                       r.stderr.decode(errors="replace").strip()))
+        return r.stdout.decode(errors="replace")
+
+    def xprop(self, wid, prop):
+        """The value of a window property as text (after '=' or ':'), or None if unset."""
+        target = ["-root"] if wid == "root" else ["-id", str(wid)]
+        out = self.x("xprop", *target, prop, check=False).strip()
+        m = re.match(r"^[^=:]*?(?:\([^)]*\))?\s*[=:]\s*(.*)$", out, re.S)
+        if not m or "not found" in out or "no such atom" in out:
+            return None
+        return m.group(1).strip()
+
+    def wm_class(self, wid):
+        """(instance, class) from WM_CLASS, or None."""
+        v = self.xprop(wid, "WM_CLASS")
+        return tuple(re.findall(r'"([^"]*)"', v)) if v else None
+
+    def geometry(self, wid):
+        """Absolute position, size, map state and override-redirect flag of a window."""
+        out = self.x("xwininfo", "-id", str(wid))
+
+        def field(name):
+            m = re.search(r"^\s*%s:\s*(.+)$" % re.escape(name), out, re.M)
+            if not m:
+                raise RuntimeError("xwininfo gave no %r for %s" % (name, wid))
+            return m.group(1).strip()
+        return Geometry(int(field("Absolute upper-left X")), int(field("Absolute upper-left Y")),
+                        int(field("Width")), int(field("Height")),
+                        field("Map State") == "IsViewable",
+                        field("Override Redirect State") == "yes")
+
+    def frame_extents(self, wid):
+        """_NET_FRAME_EXTENTS (left, right, top, bottom) the window manager set, or None."""
+        v = self.xprop(wid, "_NET_FRAME_EXTENTS")
+        return tuple(int(n) for n in v.split(",")) if v else None
+
+    def windows(self, pid=None, wm_class=None):
+        """Ids of windows with the given _NET_WM_PID or exact WM_CLASS class."""
+        if pid is not None:
+            args = ["--pid", str(pid)]
+        else:
+            args = ["--class", "^%s$" % re.escape(wm_class)]
+        out = self.x("xdotool", "search", *args, check=False)
+        ids = [int(w) for w in out.split()]
+        if wm_class is not None:
+            ids = [w for w in ids if (self.wm_class(w) or ("", ""))[-1] == wm_class]
+        return ids
+
+    def find_window(self, proc=None, wm_class=None, timeout=30):
+        """Waits until a mapped top-level window exists and returns its id: one
+        of the exact WM_CLASS class if given, else one of the process (a Popen,
+        found by _NET_WM_PID).
+
+        A window can exist before it is mapped (and Qt keeps unmapped helper
+        windows), so only a viewable window that is not override-redirect counts.
+        Gives up at once when the process has exited.
+        """
+        what = "a mapped window of " + ("class %r" % wm_class if wm_class else "pid %d" % proc.pid)
+
+        def probe():
+            if proc is not None and proc.poll() is not None:
+                raise GaveUp("%s (pid %d) exited with status %s while waiting for %s\n%s"
+                             % (proc.args[0], proc.pid, proc.returncode, what, self.log(proc)))
+            found = {}
+            for w in self.windows(None if wm_class else proc.pid, wm_class):
+                found[w] = self.geometry(w)
+            return found
+
+        found = wait_for(probe, lambda f: any(g.mapped and not g.override_redirect for g in f.values()),
+                         timeout, what)
+        return next(w for w, g in found.items() if g.mapped and not g.override_redirect)
+
+    def top_level_windows(self):
+        """Ids of the root window's children, bottom to top."""
+        out = self.x("xwininfo", "-root", "-children")
+        return [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+)\s", out, re.M)]
+
+    def popups(self):
+        """{id: Geometry} of mapped override-redirect top-level windows (menus, tooltips)."""
+        found = {}
+        for w in self.top_level_windows():
+            try:
+                g = self.geometry(w)
+            except RuntimeError:  # gone while we looked
+                continue
+            if g.mapped and g.override_redirect:
+                found[w] = g
+        return found
+
+    def wait_new_popup(self, before, timeout=30, near=None):
+        """Waits for a mapped override-redirect window not in `before`; returns (id, Geometry)."""
+        new = wait_for(lambda: {w: g for w, g in self.popups().items() if w not in before},
+                       bool, timeout, "a new popup (override-redirect) window"
+                       + (" near %s" % (near,) if near else ""))
+        return max(new.items())  # the most recently created one
+
+    def screenshot(self):
+        return Image(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                    env=self.env, stdout=subprocess.PIPE, check=True,
+                                    stdin=subprocess.DEVNULL, timeout=60).stdout)
+
+    # -- input --------------------------------------------------------------
+    def xdotool(self, *args):
+        self.x("xdotool", *[str(a) for a in args])
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", x, y)
+
+    def press(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.xdotool("click", button)
+
+    def drag(self, start, end, button=1, steps=20):
+        """Presses at start, moves to end in small steps, releases there."""
+        (x0, y0), (x1, y1) = start, end
+        self.move(x0, y0)
+        self.press(button)
+        path = []
+        for i in range(1, steps + 1):
+            path += ["mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps,
+                     "sleep", "0.02"]
+        self.xdotool(*path)
+        self.release(button)
+
+    def key(self, *names):
+        for name in names:
+            self.xdotool("key", name)
+
+    def pointer(self):
+        out = self.x("xdotool", "getmouselocation", "--shell")
+        v = dict(line.split("=", 1) for line in out.split())
+        return int(v["X"]), int(v["Y"])
+
+    def wait_closed(self, wid, timeout=30, what=None):
+        """Waits until a window is unmapped or destroyed."""
+        def mapped():
+            try:
+                return self.geometry(wid).mapped
+            except RuntimeError:  # destroyed
+                return False
+        wait_for(mapped, lambda m: not m, timeout, what or "window 0x%x to close" % wid)

@@ -1,0 +1,182 @@
+#include "window/form_tazel.h"
+
+#include "assets/assets.h"
+#include "core/frame_data.h"
+#include "core/module_tazel.h"
+#include "core/picture_loading.h"
+#include "dialogs/frame_color.h"
+#include "dialogs/help_contents.h"
+#include "platform/runtime.h"
+#include "shortcut/shortcut_dialog.h"
+#include "window/cform.h"
+#include "window/display_mode.h"
+
+namespace tz {
+
+namespace {
+
+constexpr std::int32_t kNavy = 0x00800000;
+
+platform::PictureRef Resource(const unsigned char* data, std::size_t size) {
+  return platform::App().LoadPictureData({reinterpret_cast<const char*>(data), size});
+}
+
+}  // namespace
+
+Form_TAZEL::Form_TAZEL()
+    : Pic_Back(0,
+               [this](auto& boxes) {
+                 forms::PictureBox& frame = boxes.Add(this);
+                 boxes.Add(&frame);
+               }),
+      Img_Pic(&Pic_Back(0)),
+      Pop_Menu(nullptr),
+      SPop_1(
+          1,
+          [this](auto& items) {
+            for (const char16_t* caption : {u"読込み，保存", u"-", u"表　示", u"Tazel縁の色", u"-",
+                                            u"ｼｮｰﾄｶｯﾄの作成", u"-", u"ヘルプ", u"-", u"終　了"}) {
+              items.Add(&Pop_Menu, caption);
+            }
+          }),
+      SPop_2(
+          1,
+          [this](auto& items) {
+            for (const char16_t* caption : {u"常に手前に表示", u"普通に表示", u"常に背面に表示"}) {
+              items.Add(&SPop_1(3), caption);
+            }
+          }),
+      SPop_3(1, [this](auto& items) {
+        for (const char16_t* caption :
+             {u"絵の読込み", u"Tazelﾃﾞｰﾀの読込み", u"-", u"Tazelﾃﾞｰﾀの保存"}) {
+          items.Add(&SPop_1(1), caption);
+        }
+      }) {
+  SetStyle({.Border = forms::BorderStyle::Sizable,
+            .ControlBox = false,
+            .MinButton = false,
+            .MaxButton = false,
+            .ShowInTaskbar = false});
+  SetDesignClientArea(3030, 2160, 5175, 2910);
+  SetIcon(Resource(assets::tazel_ico, assets::tazel_ico_size));
+
+  forms::PictureBox& frame = Pic_Back(0);
+  frame.SetBackColor(kNavy);
+  frame.SetBorderStyle(0);
+  frame.Move(0, 0, 4695, 2655);
+
+  forms::PictureBox& measure = Pic_Back(1);
+  measure.SetVisible(false);
+  measure.SetAutoSize(true);
+  measure.SetBorderStyle(0);
+  measure.SetBackColor(0x00000000);
+  measure.Move(3600, 720, 975, 975);
+
+  Img_Pic.SetStretch(true);
+  Img_Pic.SetBorderStyle(1);
+  Img_Pic.SetPicture(Resource(assets::titlecard_bmp, assets::titlecard_bmp_size));
+  Img_Pic.Move(120, 120, 3375, 2415);
+
+  Pop_Menu.SetVisible(false);
+
+  Resize = [this] { Form_Resize(); };
+  Img_Pic.MouseDown = [this](int button, int, float, float) { Img_Pic_MouseDown(button); };
+  for (int i = Pic_Back.LBound(); i <= Pic_Back.UBound(); ++i) {
+    Pic_Back(i).MouseDown = [this, i](int button, int, float, float) {
+      Pic_Back_MouseDown(i, button);
+    };
+  }
+  for (int i = SPop_1.LBound(); i <= SPop_1.UBound(); ++i) {
+    SPop_1(i).Click = [this, i] { SPop_1_Click(i); };
+  }
+  for (int i = SPop_2.LBound(); i <= SPop_2.UBound(); ++i) {
+    SPop_2(i).Click = [this, i] { SPop_2_Click(i); };
+  }
+  for (int i = SPop_3.LBound(); i <= SPop_3.UBound(); ++i) {
+    SPop_3(i).Click = [this, i] { SPop_3_Click(i); };
+  }
+}
+
+Form_TAZEL::~Form_TAZEL() {
+  Unload();
+}
+
+// The frame covers the client area and the picture stands 10 pixels inside it. A client area
+// of 20 pixels or less in either direction is widened to 25 pixels; the nested Resize that this
+// raises lays the frame out anew and corrects the other direction too.
+void Form_TAZEL::Form_Resize() {
+  forms::PictureBox& frame = Pic_Back(0);
+  frame.Move(0, 0, ScaleWidth(), ScaleHeight());
+  const double margin_x = 20.0 * TwipsPerPixelX;
+  const double margin_y = 20.0 * TwipsPerPixelY;
+  if (static_cast<double>(frame.Width()) - margin_x <= 0) {
+    SetWidth(static_cast<float>(BorderTwips + 25 * TwipsPerPixelX));
+    return;
+  }
+  if (static_cast<double>(frame.Height()) - margin_y <= 0) {
+    SetHeight(static_cast<float>(BorderTwips + 25 * TwipsPerPixelY));
+    return;
+  }
+  Img_Pic.Move(static_cast<float>(10 * TwipsPerPixelX), static_cast<float>(10 * TwipsPerPixelY),
+               static_cast<float>(frame.Width() - margin_x),
+               static_cast<float>(frame.Height() - margin_y));
+}
+
+void Form_TAZEL::Img_Pic_MouseDown(int button) {
+  MouseRule(button);
+}
+
+void Form_TAZEL::Pic_Back_MouseDown(int index, int button) {
+  if (index == 0) MouseRule(button);
+}
+
+// The left button drags the window as if by its title bar; the right button opens the menu.
+void Form_TAZEL::MouseRule(int button) {
+  if (button == forms::vbLeftButton) {
+    FormTool->Window_Move(*this);
+  } else if (button == forms::vbRightButton) {
+    PopupMenu(Pop_Menu, forms::vbPopupMenuRightButton);
+  }
+}
+
+void Form_TAZEL::SPop_1_Click(int index) {
+  switch (index) {
+    case 4:
+      ChangeFrameColor();
+      break;
+    case 6:
+      ShowShortcutDialog();
+      break;
+    case 8:
+      ShowHelpContents();
+      break;
+    case 10:
+      ExitProgram();
+      break;
+    default:
+      break;
+  }
+}
+
+void Form_TAZEL::SPop_2_Click(int index) {
+  std::int16_t mode = static_cast<std::int16_t>(index);
+  SetDisplayMode(mode);
+}
+
+void Form_TAZEL::SPop_3_Click(int index) {
+  switch (index) {
+    case 1:
+      LoadPictureFile();
+      break;
+    case 2:
+      LoadFrameData(1);
+      break;
+    case 4:
+      SaveFrameData();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tz

@@ -1,0 +1,37 @@
+// The frame window: a picture inside a coloured frame, with no title bar; its layout rule, its
+// mouse rule and the popup menu that holds every command.
+#pragma once
+
+#include "platform/forms/control_array.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/menu.h"
+
+namespace tz {
+
+class Form_TAZEL : public forms::Form {
+ public:
+  Form_TAZEL();
+  ~Form_TAZEL() override;
+
+  // Pic_Back(0) is the frame, filling the client area; Pic_Back(1) the hidden measuring box.
+  forms::ControlArray<forms::PictureBox> Pic_Back;
+  // The picture, stretched inside its sunken border, 10 pixels inside the frame.
+  forms::Image Img_Pic;
+
+  forms::MenuItem Pop_Menu;
+  forms::ControlArray<forms::MenuItem> SPop_1;
+  forms::ControlArray<forms::MenuItem> SPop_2;
+  forms::ControlArray<forms::MenuItem> SPop_3;
+
+ private:
+  void Form_Resize();
+  void Img_Pic_MouseDown(int button);
+  void Pic_Back_MouseDown(int index, int button);
+  void MouseRule(int button);
+  void SPop_1_Click(int index);
+  void SPop_2_Click(int index);
+  void SPop_3_Click(int index);
+};
+
+}  // namespace tz
