@@ -1,0 +1,336 @@
+#include "platform/qt/qt_forms.h"
+
+#include <QCursor>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "platform/forms/controls.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_widgets.h"
+#include "platform/qt/x11.h"
+#include "platform/runtime.h"
+
+namespace tz::qt {
+
+namespace {
+
+// The width of the border that a sizable form without a title bar draws itself.
+constexpr int kSizableBorder = 4;
+// Requests remembered to tell the window system's confirmations from the user's changes.
+constexpr std::size_t kRememberedRequests = 8;
+// Handles of controls lie above every X window id (those have 29 bits).
+constexpr HWND kFirstControlHandle = 0x7F000000;
+
+std::map<HWND, QtFormPeer*>& Peers() {
+  static std::map<HWND, QtFormPeer*> peers;
+  return peers;
+}
+
+std::map<HWND, std::pair<QtFormPeer*, forms::Control*>>& ControlHandles() {
+  static std::map<HWND, std::pair<QtFormPeer*, forms::Control*>> handles;
+  return handles;
+}
+
+bool DrawsOwnBorder(const forms::Form& form) {
+  const forms::FormStyle& style = form.Style();
+  return style.Border == forms::BorderStyle::Sizable && !style.ControlBox && form.Caption().empty();
+}
+
+Qt::WindowFlags FlagsOf(const forms::Form& form) {
+  const forms::FormStyle& style = form.Style();
+  if (style.Border == forms::BorderStyle::None || DrawsOwnBorder(form)) {
+    return Qt::Window | Qt::FramelessWindowHint;
+  }
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style.ControlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style.ControlBox && style.MinButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (style.ControlBox && style.MaxButton) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+int ToPixels(float twips, float twips_per_pixel) {
+  return static_cast<int>(std::lround(twips / twips_per_pixel));
+}
+
+template <class T>
+void Remember(std::deque<T>& requests, const T& value) {
+  requests.push_back(value);
+  if (requests.size() > kRememberedRequests) requests.pop_front();
+}
+
+template <class T>
+bool WasRequested(const std::deque<T>& requests, const T& value) {
+  return std::find(requests.begin(), requests.end(), value) != requests.end();
+}
+
+void AddMenuItems(QMenu& menu, forms::MenuItem& parent,
+                  std::map<QAction*, forms::MenuItem*>& actions) {
+  for (forms::MenuItem* item : parent.Items()) {
+    if (!item->Visible()) continue;
+    if (item->IsSeparator()) {
+      menu.addSeparator();
+    } else if (!item->Items().empty()) {
+      QMenu* submenu = menu.addMenu(ToQString(item->Caption()));
+      submenu->setEnabled(item->Enabled());
+      AddMenuItems(*submenu, *item, actions);
+    } else {
+      QAction* action = menu.addAction(ToQString(item->Caption()));
+      action->setEnabled(item->Enabled());
+      // Only a checked item is checkable, so that unchecked items show no empty box.
+      action->setCheckable(item->Checked());
+      action->setChecked(item->Checked());
+      actions[action] = item;
+    }
+  }
+}
+
+}  // namespace
+
+QtFormPeer::QtFormPeer(forms::Form& form) : form_(form) {
+  window_ = new FormWindow(*this, FlagsOf(form), DrawsOwnBorder(form) ? kSizableBorder : 0);
+  window_->setWindowTitle(ToQString(form.Caption()));
+  window_->setFont(ToQFont(form.Font()));
+  if (!form.Style().ShowInTaskbar) {
+    x11::ChangeStates(window_->winId(), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+                      true);
+  }
+  Peers()[Handle(form)] = this;
+  CreateControls();
+  Changed(form, forms::Change::Icon);
+  ApplyFormGeometry();
+}
+
+QtFormPeer::~QtFormPeer() {
+  Peers().erase(Handle(form_));
+  for (auto& [control, handle] : handles_) ControlHandles().erase(handle);
+  if (window_ == nullptr) return;
+  // The window may be in the middle of one of its own event handlers: detach it from the
+  // model now and let the event loop delete it.
+  window_->Detach();
+  for (auto& [control, widget] : widgets_) {
+    if (auto* box = qobject_cast<QWidget*>(widget.data())) {
+      if (auto* b = dynamic_cast<BoxWidget*>(box)) b->Detach();
+      if (auto* i = dynamic_cast<ImageWidget*>(box)) i->Detach();
+    }
+  }
+  window_->hide();
+  window_->deleteLater();
+}
+
+QWidget* QtFormPeer::Window() const {
+  return window_;
+}
+
+int QtFormPeer::BorderPixels() const {
+  return window_ != nullptr ? window_->Border() : 0;
+}
+
+QWidget* QtFormPeer::WidgetOf(const forms::Control& control) const {
+  if (&control == &form_) return window_;
+  auto it = widgets_.find(&control);
+  return it != widgets_.end() ? it->second.data() : nullptr;
+}
+
+void QtFormPeer::CreateControls() {
+  for (forms::Control* control : form_.Controls()) {
+    QWidget* parent =
+        control->Container() == &form_ ? window_->Client() : WidgetOf(*control->Container());
+    if (parent == nullptr) continue;
+    QWidget* widget = CreateWidget(*control, parent);
+    if (widget == nullptr) continue;
+    widgets_[control] = widget;
+    ApplyGeometry(*control);
+    ApplyVisible(*control);
+    widget->setEnabled(control->Enabled());
+  }
+}
+
+QWidget* QtFormPeer::CreateWidget(forms::Control& control, QWidget* parent) {
+  if (auto* box = dynamic_cast<forms::PictureBox*>(&control)) return new BoxWidget(*box, parent);
+  if (auto* image = dynamic_cast<forms::Image*>(&control)) return new ImageWidget(*image, parent);
+  if (auto* frame = dynamic_cast<forms::Frame*>(&control)) {
+    return new QGroupBox(ToQString(frame->Caption()), parent);
+  }
+  if (auto* box = dynamic_cast<forms::TextBox*>(&control)) {
+    auto* edit = new QLineEdit(ToQString(box->GetText()), parent);
+    QObject::connect(edit, &QLineEdit::textEdited, &context_,
+                     [box](const QString& text) { box->InputText(FromQString(text)); });
+    return edit;
+  }
+  if (auto* button = dynamic_cast<forms::CommandButton*>(&control)) {
+    auto* push = new QPushButton(ToQString(button->Caption()), parent);
+    push->setAutoDefault(false);
+    push->setFont(ToQFont(button->Font()));
+    QObject::connect(push, &QPushButton::clicked, &context_, [button] { button->InputClick(); });
+    return push;
+  }
+  if (auto* option = dynamic_cast<forms::OptionButton*>(&control)) {
+    auto* radio = new QRadioButton(ToQString(option->Caption()), parent);
+    radio->setAutoExclusive(false);
+    radio->setChecked(option->Value());
+    QObject::connect(radio, &QRadioButton::clicked, &context_, [option, radio] {
+      option->InputClick();
+      radio->setChecked(option->Value());
+    });
+    return radio;
+  }
+  return nullptr;
+}
+
+HWND QtFormPeer::Handle(const forms::Control& control) const {
+  if (&control == &form_) {
+    return window_ != nullptr ? static_cast<HWND>(window_->winId()) : 0;
+  }
+  auto [it, added] = handles_.try_emplace(&control, 0);
+  if (added) {
+    static HWND next = kFirstControlHandle;
+    it->second = next++;
+    ControlHandles()[it->second] = {const_cast<QtFormPeer*>(this),
+                                    const_cast<forms::Control*>(&control)};
+  }
+  return it->second;
+}
+
+QRect QtFormPeer::PixelRect(const forms::Control& control) const {
+  const platform::ScreenInfo& screen = platform::Screen();
+  const float tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
+  return QRect(ToPixels(control.Left(), tx), ToPixels(control.Top(), ty),
+               ToPixels(control.Width(), tx), ToPixels(control.Height(), ty));
+}
+
+void QtFormPeer::ApplyFormGeometry() {
+  if (window_ == nullptr) return;
+  const QRect r = PixelRect(form_);
+  if (r.size() != window_->size()) Remember(requested_sizes_, r.size());
+  if (r.topLeft() != window_->pos()) Remember(requested_positions_, r.topLeft());
+  window_->move(r.topLeft());
+  window_->resize(r.size());
+}
+
+void QtFormPeer::ApplyGeometry(forms::Control& control) {
+  if (&control == &form_) {
+    ApplyFormGeometry();
+  } else if (QWidget* widget = WidgetOf(control)) {
+    widget->setGeometry(PixelRect(control));
+  }
+}
+
+void QtFormPeer::ApplyVisible(forms::Control& control) {
+  QWidget* widget = WidgetOf(control);
+  if (widget != nullptr) widget->setVisible(control.Visible());
+}
+
+void QtFormPeer::Changed(forms::Control& control, forms::Change what) {
+  QWidget* widget = WidgetOf(control);
+  if (widget == nullptr) return;
+  switch (what) {
+    case forms::Change::Geometry:
+      ApplyGeometry(control);
+      break;
+    case forms::Change::Visible:
+      ApplyVisible(control);
+      break;
+    case forms::Change::Enabled:
+      widget->setEnabled(control.Enabled());
+      break;
+    case forms::Change::Caption:
+      if (&control == &form_) window_->setWindowTitle(ToQString(form_.Caption()));
+      if (auto* c = dynamic_cast<forms::CaptionedControl*>(&control)) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+          button->setText(ToQString(c->Caption()));
+        if (auto* group = qobject_cast<QGroupBox*>(widget))
+          group->setTitle(ToQString(c->Caption()));
+      }
+      break;
+    case forms::Change::Text:
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(ToQString(static_cast<forms::TextBox&>(control).GetText()));
+      }
+      break;
+    case forms::Change::Value:
+      if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->setChecked(static_cast<forms::OptionButton&>(control).Value());
+      }
+      break;
+    case forms::Change::Icon:
+      if (auto* icon = dynamic_cast<const BitmapPicture*>(form_.Icon().get())) {
+        window_->setWindowIcon(QIcon(QPixmap::fromImage(icon->Image())));
+      }
+      break;
+    case forms::Change::Font:
+      if (&control == &form_) window_->setFont(ToQFont(form_.Font()));
+      if (auto* button = dynamic_cast<forms::CommandButton*>(&control)) {
+        widget->setFont(ToQFont(button->Font()));
+      }
+      break;
+    case forms::Change::Focus:
+      widget->setFocus(Qt::OtherFocusReason);
+      break;
+    case forms::Change::Picture:
+      if (auto* image = dynamic_cast<ImageWidget*>(widget)) image->PictureChanged();
+      widget->update();
+      break;
+    case forms::Change::BackColor:
+    case forms::Change::Repaint:
+      widget->update();
+      break;
+  }
+}
+
+void QtFormPeer::ShowWithoutActivating() {
+  if (window_ != nullptr) window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+}
+
+void QtFormPeer::DisableClose() {
+  close_disabled_ = true;
+}
+
+void QtFormPeer::WindowResized(QSize size) {
+  if (WasRequested(requested_sizes_, size)) return;
+  const platform::ScreenInfo& screen = platform::Screen();
+  if (size == PixelRect(form_).size()) return;
+  form_.InputResized(static_cast<float>(size.width()) * screen.TwipsPerPixelX(),
+                     static_cast<float>(size.height()) * screen.TwipsPerPixelY());
+}
+
+void QtFormPeer::WindowMoved(QPoint position) {
+  if (WasRequested(requested_positions_, position)) return;
+  const platform::ScreenInfo& screen = platform::Screen();
+  if (position == PixelRect(form_).topLeft()) return;
+  form_.InputMoved(static_cast<float>(position.x()) * screen.TwipsPerPixelX(),
+                   static_cast<float>(position.y()) * screen.TwipsPerPixelY());
+}
+
+forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {
+  // Qt's menus take a release of either button on an item, as the right-button option asks.
+  QMenu popup(window_);
+  std::map<QAction*, forms::MenuItem*> actions;
+  AddMenuItems(popup, menu, actions);
+  QAction* chosen = popup.exec(QCursor::pos());
+  auto it = actions.find(chosen);
+  return it != actions.end() ? it->second : nullptr;
+}
+
+std::unique_ptr<forms::FormPeer> QtForms::CreatePeer(forms::Form& form) {
+  return std::make_unique<QtFormPeer>(form);
+}
+
+QtFormPeer* QtForms::PeerOf(HWND hwnd) {
+  if (auto it = Peers().find(hwnd); it != Peers().end()) return it->second;
+  if (auto it = ControlHandles().find(hwnd); it != ControlHandles().end()) return it->second.first;
+  return nullptr;
+}
+
+forms::Control* QtForms::ControlOf(HWND hwnd) {
+  if (auto it = Peers().find(hwnd); it != Peers().end()) return &it->second->Model();
+  if (auto it = ControlHandles().find(hwnd); it != ControlHandles().end()) return it->second.second;
+  return nullptr;
+}
+
+}  // namespace tz::qt

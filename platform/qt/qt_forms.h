@@ -1,0 +1,71 @@
+// The Qt peers of the forms model: a top-level widget per form and a child widget per control.
+// They show what the model holds and report what the user does back into it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <map>
+
+#include "platform/forms/form.h"
+#include "platform/forms/peer.h"
+
+namespace tz::qt {
+
+class FormWindow;
+
+class QtFormPeer : public forms::FormPeer {
+ public:
+  explicit QtFormPeer(forms::Form& form);
+  ~QtFormPeer() override;
+
+  void Changed(forms::Control& control, forms::Change what) override;
+  HWND Handle(const forms::Control& control) const override;
+  int NonClientWidthPixels() const override { return 2 * BorderPixels(); }
+  int NonClientHeightPixels() const override { return 2 * BorderPixels(); }
+  forms::MenuItem* PopupMenu(forms::MenuItem& menu, int flags) override;
+
+  forms::Form& Model() const { return form_; }
+  QWidget* Window() const;
+  QWidget* WidgetOf(const forms::Control& control) const;
+  // The width of the border the frame draws itself, on every side; 0 for decorated windows.
+  int BorderPixels() const;
+  // The next show does not activate the window.
+  void ShowWithoutActivating();
+  // The title bar's close button closes nothing.
+  void DisableClose();
+  bool CloseDisabled() const { return close_disabled_; }
+
+  // Reports from the window: a size or position the program did not ask for is the user's.
+  void WindowResized(QSize size);
+  void WindowMoved(QPoint position);
+
+ private:
+  void CreateControls();
+  QWidget* CreateWidget(forms::Control& control, QWidget* parent);
+  void ApplyGeometry(forms::Control& control);
+  void ApplyFormGeometry();
+  void ApplyVisible(forms::Control& control);
+  QRect PixelRect(const forms::Control& control) const;
+
+  forms::Form& form_;
+  QPointer<FormWindow> window_;
+  QObject context_;  // owns the widgets' connections into the model
+  std::map<const forms::Control*, QPointer<QWidget>> widgets_;
+  mutable std::map<const forms::Control*, HWND> handles_;
+  // Sizes and positions requested and not yet confirmed by the window system.
+  std::deque<QSize> requested_sizes_;
+  std::deque<QPoint> requested_positions_;
+  bool close_disabled_ = false;
+};
+
+class QtForms : public forms::FormsBackend {
+ public:
+  std::unique_ptr<forms::FormPeer> CreatePeer(forms::Form& form) override;
+  // The peer of the form or control with that handle; null for other windows.
+  static QtFormPeer* PeerOf(HWND hwnd);
+  static forms::Control* ControlOf(HWND hwnd);
+};
+
+}  // namespace tz::qt

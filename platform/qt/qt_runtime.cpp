@@ -1,0 +1,137 @@
+#include "platform/qt/qt_runtime.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+#include <fstream>
+#include <iterator>
+
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_text.h"
+
+namespace tz::qt {
+
+namespace {
+
+constexpr int MB_TYPEMASK = 0x000F;
+constexpr int MB_ICONMASK = 0x00F0;
+constexpr int MB_DEFMASK = 0x0F00;
+constexpr int MB_SYSTEMMODAL = 0x1000;
+
+QMessageBox::Icon IconOf(int style) {
+  switch (style & MB_ICONMASK) {
+    case platform::vbCritical:
+      return QMessageBox::Critical;
+    case platform::vbQuestion:
+      return QMessageBox::Question;
+    case platform::vbExclamation:
+      return QMessageBox::Warning;
+    case platform::vbInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// The buttons of a style, in their order, with the answer each gives.
+std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(int style) {
+  using B = QMessageBox;
+  switch (style & MB_TYPEMASK) {
+    case 1:
+      return {{B::Ok, platform::vbOK}, {B::Cancel, platform::vbCancel}};
+    case 2:
+      return {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}};
+    case 3:
+      return {{B::Yes, platform::vbYes}, {B::No, platform::vbNo}, {B::Cancel, platform::vbCancel}};
+    case 4:
+      return {{B::Yes, platform::vbYes}, {B::No, platform::vbNo}};
+    case 5:
+      return {{B::Retry, 4}, {B::Cancel, platform::vbCancel}};
+    default:
+      return {{B::Ok, platform::vbOK}};
+  }
+}
+
+}  // namespace
+
+QtScreen::QtScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+  width_pixels_ = geometry.width();
+  height_pixels_ = geometry.height();
+  twips_per_pixel_ = static_cast<float>(1440.0 / (dpi > 0 ? dpi : 96.0));
+}
+
+void QtRuntime::SetMousePointer(int pointer) {
+  if (pointer == pointer_) return;
+  if (pointer_ != platform::vbDefault) QApplication::restoreOverrideCursor();
+  if (pointer == platform::vbHourglass) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  pointer_ = pointer;
+}
+
+Text QtRuntime::AppPath() const {
+  std::string exe(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", exe.data(), exe.size());
+  if (length <= 0) return text::FromAnsi(".");
+  exe.resize(static_cast<std::size_t>(length));
+  const std::size_t slash = exe.rfind('/');
+  return text::FromAnsi(slash == 0 ? std::string("/") : exe.substr(0, slash));
+}
+
+Text QtRuntime::CommandLine() const {
+  return text::FromAnsi(command_line_);
+}
+
+int QtRuntime::MsgBox(const Text& prompt, int style, const Text& title) {
+  QMessageBox box(IconOf(style), ToQString(title), ToQString(prompt));
+  const auto buttons = ButtonsOf(style);
+  for (const auto& [button, answer] : buttons) box.addButton(button);
+  const std::size_t default_index = static_cast<std::size_t>((style & MB_DEFMASK) >> 8);
+  if (default_index < buttons.size()) box.setDefaultButton(buttons[default_index].first);
+  box.setWindowModality(Qt::ApplicationModal);
+  if ((style & MB_SYSTEMMODAL) != 0) {
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (const auto& [button, answer] : buttons) {
+    if (button == clicked) return answer;
+  }
+  // Closed by the window manager: the box's escape answer, else its first button's.
+  return buttons.size() > 1 ? buttons.back().second : buttons.front().second;
+}
+
+void QtRuntime::DoEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtRuntime::End() {
+  ended_ = true;
+  SetMousePointer(platform::vbDefault);
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  QCoreApplication::exit(0);
+}
+
+platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
+  std::ifstream file(text::ToAnsi(path), std::ios::binary);
+  if (!file) return nullptr;
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return LoadPictureData(bytes);
+}
+
+platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size()))) {
+    return nullptr;
+  }
+  return std::make_shared<BitmapPicture>(std::move(image));
+}
+
+}  // namespace tz::qt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/runtime.h"
+
+namespace tz::qt {
+
+class QtScreen : public platform::ScreenInfo {
+ public:
+  QtScreen();
+  forms::Twips Width() const override { return width_pixels_ * twips_per_pixel_; }
+  forms::Twips Height() const override { return height_pixels_ * twips_per_pixel_; }
+  float TwipsPerPixelX() const override { return twips_per_pixel_; }
+  float TwipsPerPixelY() const override { return twips_per_pixel_; }
+
+ private:
+  int width_pixels_;
+  int height_pixels_;
+  float twips_per_pixel_;
+};
+
+class QtRuntime : public platform::Runtime {
+ public:
+  // `command_line` is the text after the program's name, in the system code page.
+  explicit QtRuntime(std::string command_line) : command_line_(std::move(command_line)) {}
+
+  const platform::ScreenInfo& Screen() const override { return screen_; }
+  int MousePointer() const override { return pointer_; }
+  void SetMousePointer(int pointer) override;
+  Text AppPath() const override;
+  HINSTANCE AppInstance() const override { return 0; }
+  void SetAppHelpFile(const Text& path) override { help_file_ = path; }
+  Text CommandLine() const override;
+  int MsgBox(const Text& prompt, int style, const Text& title) override;
+  void DoEvents() override;
+  void End() override;
+  platform::PictureRef LoadPicture(const Text& path) override;
+  platform::PictureRef LoadPictureData(std::string_view bytes) override;
+
+  bool Ended() const { return ended_; }
+
+ private:
+  QtScreen screen_;
+  std::string command_line_;
+  Text help_file_;
+  int pointer_ = platform::vbDefault;
+  bool ended_ = false;
+};
+
+}  // namespace tz::qt

@@ -1,0 +1,237 @@
+#include "platform/qt/qt_widgets.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_text.h"
+#include "platform/runtime.h"
+
+namespace tz::qt {
+
+namespace {
+
+// Corners take this many pixels along each edge, so that they are easy to grab.
+constexpr int kCornerGrip = 12;
+
+int ButtonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return forms::vbLeftButton;
+    case Qt::RightButton:
+      return forms::vbRightButton;
+    case Qt::MiddleButton:
+      return forms::vbMiddleButton;
+    default:
+      return 0;
+  }
+}
+
+int ShiftCode(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// One ring of a three-dimensional edge: `light` on the top and left, `dark` on the bottom and
+// right.
+void DrawRing(QPainter& painter, const QRect& r, const QColor& light, const QColor& dark) {
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), light);
+  painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), light);
+  painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), dark);
+  painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), dark);
+}
+
+const QColor kFace(192, 192, 192);
+const QColor kHighlight(255, 255, 255);
+const QColor kShadow(128, 128, 128);
+const QColor kDarkShadow(64, 64, 64);
+
+}  // namespace
+
+void ReportMouseDown(forms::Control* control, QMouseEvent* event,
+                     const std::function<void(int, int, float, float)>& input) {
+  if (control == nullptr) return;
+  const int button = ButtonCode(event->button());
+  if (button == 0) return;
+  const float x = static_cast<float>(event->position().x()) * platform::Screen().TwipsPerPixelX();
+  const float y = static_cast<float>(event->position().y()) * platform::Screen().TwipsPerPixelY();
+  input(button, ShiftCode(event->modifiers()), x, y);
+}
+
+QColor ToQColor(std::int32_t color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>((value >> 16) & 0xFF));
+}
+
+QFont ToQFont(const forms::Font& font) {
+  QFont qfont;
+  const QString name = ToQString(font.Name);
+  QStringList families{name};
+  // Japanese Windows faces and their counterparts on a Linux desktop.
+  if (name == QStringLiteral("ＭＳ Ｐゴシック") || name == QStringLiteral("MS PGothic")) {
+    families = {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")};
+  } else if (name == QStringLiteral("ＭＳ ゴシック") || name == QStringLiteral("MS Gothic")) {
+    families = {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic")};
+  }
+  families << QStringLiteral("IPAPGothic") << QStringLiteral("Noto Sans CJK JP")
+           << QStringLiteral("sans-serif");
+  qfont.setFamilies(families);
+  qfont.setPointSizeF(font.Size > 0 ? font.Size : 9);
+  qfont.setBold(font.Bold);
+  qfont.setItalic(font.Italic);
+  qfont.setUnderline(font.Underline);
+  qfont.setStrikeOut(font.Strikethru);
+  return qfont;
+}
+
+FormWindow::FormWindow(QtFormPeer& peer, Qt::WindowFlags flags, int border)
+    : QWidget(nullptr, flags), peer_(&peer), client_(new QWidget(this)), border_(border) {
+  setMouseTracking(border_ > 0);
+  client_->move(border_, border_);
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+  if (border_ == 0) return;
+  QPainter painter(this);
+  const QRect outer = rect();
+  painter.fillRect(outer, kFace);
+  DrawRing(painter, outer, kFace, kDarkShadow);
+  DrawRing(painter, outer.adjusted(1, 1, -1, -1), kHighlight, kShadow);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  client_->resize(std::max(0, width() - 2 * border_), std::max(0, height() - 2 * border_));
+  if (peer_ != nullptr) peer_->WindowResized(event->size());
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+  if (peer_ != nullptr) peer_->WindowMoved(event->pos());
+}
+
+Qt::Edges FormWindow::EdgesAt(QPoint p) const {
+  Qt::Edges edges;
+  const bool left = p.x() < border_, right = p.x() >= width() - border_;
+  const bool top = p.y() < border_, bottom = p.y() >= height() - border_;
+  if (!(left || right || top || bottom)) return edges;
+  if (left || ((top || bottom) && p.x() < kCornerGrip)) edges |= Qt::LeftEdge;
+  if (right || ((top || bottom) && p.x() >= width() - kCornerGrip)) edges |= Qt::RightEdge;
+  if (top || ((left || right) && p.y() < kCornerGrip)) edges |= Qt::TopEdge;
+  if (bottom || ((left || right) && p.y() >= height() - kCornerGrip)) edges |= Qt::BottomEdge;
+  return edges;
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+  const Qt::Edges edges = EdgesAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || edges == Qt::Edges()) return;
+  if (windowHandle() != nullptr && windowHandle()->startSystemResize(edges)) return;
+  RunOwnResizeLoop(edges, event->globalPosition().toPoint());
+}
+
+void FormWindow::RunOwnResizeLoop(Qt::Edges edges, QPoint global_start) {
+  resizing_ = edges;
+  resize_start_ = global_start;
+  resize_start_geometry_ = geometry();
+  grabMouse();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (resizing_ == Qt::Edges()) {
+    const Qt::Edges edges = EdgesAt(event->position().toPoint());
+    const bool diagonal =
+        edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+    const bool antidiagonal =
+        edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge);
+    if (diagonal)
+      setCursor(Qt::SizeFDiagCursor);
+    else if (antidiagonal)
+      setCursor(Qt::SizeBDiagCursor);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+      setCursor(Qt::SizeHorCursor);
+    else if (edges & (Qt::TopEdge | Qt::BottomEdge))
+      setCursor(Qt::SizeVerCursor);
+    else
+      unsetCursor();
+    return;
+  }
+  const QPoint delta = event->globalPosition().toPoint() - resize_start_;
+  QRect r = resize_start_geometry_;
+  if (resizing_ & Qt::LeftEdge) r.setLeft(std::min(r.left() + delta.x(), r.right()));
+  if (resizing_ & Qt::RightEdge) r.setRight(std::max(r.right() + delta.x(), r.left()));
+  if (resizing_ & Qt::TopEdge) r.setTop(std::min(r.top() + delta.y(), r.bottom()));
+  if (resizing_ & Qt::BottomEdge) r.setBottom(std::max(r.bottom() + delta.y(), r.top()));
+  setGeometry(r);
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent*) {
+  if (resizing_ == Qt::Edges()) return;
+  resizing_ = {};
+  releaseMouse();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  if (peer_ != nullptr && peer_->CloseDisabled()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+BoxWidget::BoxWidget(forms::PictureBox& box, QWidget* parent) : QWidget(parent), box_(&box) {}
+
+void BoxWidget::paintEvent(QPaintEvent*) {
+  if (box_ == nullptr) return;
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(box_->BackColor()));
+  if (auto* picture = dynamic_cast<const QtPicture*>(box_->Picture().get())) {
+    picture->Draw(painter, QRect(QPoint(0, 0), picture->PixelSize()));
+  }
+}
+
+void BoxWidget::mousePressEvent(QMouseEvent* event) {
+  ReportMouseDown(box_, event,
+                  [this](int b, int s, float x, float y) { box_->InputMouseDown(b, s, x, y); });
+}
+
+ImageWidget::ImageWidget(forms::Image& image, QWidget* parent) : QWidget(parent), image_(&image) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void ImageWidget::PictureChanged() {
+  scaled_valid_ = false;
+  scaled_ = QPixmap();
+  update();
+}
+
+void ImageWidget::paintEvent(QPaintEvent*) {
+  if (image_ == nullptr) return;
+  QPainter painter(this);
+  const int border = image_->BorderStyle() == 1 ? 2 : 0;
+  if (border > 0) {
+    DrawRing(painter, rect(), kShadow, kHighlight);
+    DrawRing(painter, rect().adjusted(1, 1, -1, -1), kDarkShadow, kFace);
+  }
+  const auto* picture = dynamic_cast<const QtPicture*>(image_->Picture().get());
+  const QRect inside = rect().adjusted(border, border, -border, -border);
+  if (picture == nullptr || inside.isEmpty()) return;
+  const QSize target = image_->Stretch() ? inside.size() : picture->PixelSize();
+  if (!scaled_valid_ || scaled_.size() != target) {
+    scaled_ = QPixmap(target);
+    scaled_.fill(Qt::transparent);
+    QPainter scaler(&scaled_);
+    picture->Draw(scaler, QRect(QPoint(0, 0), target));
+    scaled_valid_ = true;
+  }
+  painter.setClipRect(inside);
+  painter.drawPixmap(inside.topLeft(), scaled_);
+}
+
+void ImageWidget::mousePressEvent(QMouseEvent* event) {
+  ReportMouseDown(image_, event,
+                  [this](int b, int s, float x, float y) { image_->InputMouseDown(b, s, x, y); });
+}
+
+}  // namespace tz::qt

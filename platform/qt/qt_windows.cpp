@@ -1,0 +1,205 @@
+#include "platform/qt/qt_windows.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/forms/controls.h"
+#include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/x11.h"
+#include "platform/text.h"
+
+namespace tz::qt {
+
+namespace {
+
+constexpr LONG WS_CHILD = 0x40000000;
+constexpr LONG WS_VISIBLE = 0x10000000;
+constexpr LONG WS_TABSTOP = 0x00010000;
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+constexpr int kPointerPollMilliseconds = 10;
+const char* const kDesktopTitle = "Program Manager";
+
+// Follows the mouse with the window until the left button is released, where no window
+// manager runs the move.
+class OwnMoveLoop : public QObject {
+ public:
+  explicit OwnMoveLoop(QWidget& window)
+      : window_(window), start_pointer_(QCursor::pos()), start_window_(window.pos()) {}
+
+  void Run() {
+    qApp->installEventFilter(this);
+    window_.grabMouse();
+    loop_.exec();
+    window_.releaseMouse();
+    qApp->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      window_.move(start_window_ + (mouse->globalPosition().toPoint() - start_pointer_));
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      loop_.quit();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  QPoint start_pointer_;
+  QPoint start_window_;
+  QEventLoop loop_;
+};
+
+// Waits, handling events, until the left button is up.
+void WaitForLeftButtonRelease() {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+    if (!x11::ButtonDown(1)) loop.quit();
+  });
+  poll.start(kPointerPollMilliseconds);
+  loop.exec();
+}
+
+void RunMoveLoop(QWidget& window) {
+  if (x11::Available()) {
+    if (!x11::ButtonDown(1)) return;  // the click is already over
+    if (window.windowHandle() != nullptr && window.windowHandle()->startSystemMove()) {
+      WaitForLeftButtonRelease();
+      return;
+    }
+  }
+  OwnMoveLoop(window).Run();
+}
+
+bool TitleMatches(x11::Window window, const char* title) {
+  return title == nullptr || text::ToAnsi(text::FromUtf8(x11::Title(window))) == title;
+}
+
+bool ClassMatches(x11::Window window, const char* class_name) {
+  return class_name == nullptr || x11::ClassName(window) == class_name;
+}
+
+// Without an X display, the program's own windows are all there is.
+HWND FindOwnWindow(const char* class_name, const char* title) {
+  if (class_name != nullptr && std::string(class_name) != "tazel") return 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    const HWND hwnd = static_cast<HWND>(widget->winId());
+    if (QtForms::PeerOf(hwnd) == nullptr) continue;
+    if (title == nullptr || text::ToAnsi(FromQString(widget->windowTitle())) == title) return hwnd;
+  }
+  return 0;
+}
+
+}  // namespace
+
+BOOL QtWindows::ReleaseCapture() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  return TRUE;
+}
+
+LRESULT QtWindows::SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM) {
+  QtFormPeer* peer = QtForms::PeerOf(hwnd);
+  if (peer == nullptr || peer->Window() == nullptr) return 0;
+  if (msg == platform::WM_NCLBUTTONDOWN && wparam == platform::HTCAPTION) {
+    RunMoveLoop(*peer->Window());
+  }
+  return 0;
+}
+
+LONG QtWindows::GetWindowLongA(HWND hwnd, int index) {
+  if (index != platform::GWL_STYLE) return 0;
+  if (auto it = styles_.find(hwnd); it != styles_.end()) return it->second;
+  // Command buttons start with a caption that may wrap, as the runtime creates them.
+  if (dynamic_cast<forms::CommandButton*>(QtForms::ControlOf(hwnd)) != nullptr) {
+    return WS_CHILD | WS_VISIBLE | WS_TABSTOP | platform::BS_MULTILINE;
+  }
+  return 0;
+}
+
+LONG QtWindows::SetWindowLongA(HWND hwnd, int index, LONG value) {
+  const LONG previous = GetWindowLongA(hwnd, index);
+  if (index == platform::GWL_STYLE) styles_[hwnd] = value;
+  return previous;
+}
+
+HMENU QtWindows::GetSystemMenu(HWND hwnd, BOOL) {
+  return QtForms::PeerOf(hwnd) != nullptr ? static_cast<HMENU>(hwnd) : 0;
+}
+
+BOOL QtWindows::RemoveMenu(HMENU menu, UINT item, UINT flags) {
+  QtFormPeer* peer = QtForms::PeerOf(static_cast<HWND>(menu));
+  if (peer == nullptr || item != platform::SC_CLOSE || flags != platform::MF_BYCOMMAND) {
+    return FALSE;
+  }
+  peer->DisableClose();
+  return TRUE;
+}
+
+HWND QtWindows::FindWindowA(const char* class_name, const char* window_name) {
+  if (!x11::Available()) return FindOwnWindow(class_name, window_name);
+  for (x11::Window window : x11::TopLevelWindows()) {
+    if (ClassMatches(window, class_name) && TitleMatches(window, window_name)) {
+      return static_cast<HWND>(window);
+    }
+  }
+  // The desktop shell's window: the desktop's own window where a desktop draws one, else the
+  // root window, which lies behind every window as well.
+  if (class_name == nullptr && window_name != nullptr &&
+      std::string(window_name) == kDesktopTitle) {
+    const x11::Window desktop = x11::DesktopWindow();
+    return static_cast<HWND>(desktop != 0 ? desktop : x11::Root());
+  }
+  return 0;
+}
+
+HWND QtWindows::SetParent(HWND child, HWND new_parent) {
+  QtFormPeer* peer = QtForms::PeerOf(child);
+  if (peer == nullptr) return 0;
+  const HWND previous = parents_[child];
+  parents_[child] = new_parent;
+  const auto window = static_cast<x11::Window>(child);
+  if (new_parent != 0) {
+    // Pinned to the desktop: below every ordinary window, on every workspace, in no taskbar.
+    x11::ChangeStates(window,
+                      {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                       "_NET_WM_STATE_SKIP_PAGER"},
+                      true);
+    x11::SetDesktop(window, kAllDesktops);
+  } else if (previous != 0) {
+    x11::ChangeStates(window, {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY"}, false);
+    if (peer->Model().Style().ShowInTaskbar) {
+      x11::ChangeStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, false);
+    }
+    x11::SetDesktop(window, x11::CurrentDesktop());
+  }
+  return previous;
+}
+
+BOOL QtWindows::SetWindowPos(HWND hwnd, HWND insert_after, int, int, int, int, UINT flags) {
+  QtFormPeer* peer = QtForms::PeerOf(hwnd);
+  if (peer == nullptr) return FALSE;
+  const auto window = static_cast<x11::Window>(hwnd);
+  if (insert_after == platform::HWND_TOPMOST) {
+    x11::ChangeStates(window, {"_NET_WM_STATE_ABOVE"}, true);
+  } else if (insert_after == platform::HWND_NOTOPMOST) {
+    x11::ChangeStates(window, {"_NET_WM_STATE_ABOVE"}, false);
+  }
+  if ((flags & platform::SWP_SHOWWINDOW) != 0 && !peer->Model().Visible()) {
+    if ((flags & platform::SWP_NOACTIVATE) != 0) peer->ShowWithoutActivating();
+    peer->Model().SetVisible(true);
+  }
+  return TRUE;
+}
+
+}  // namespace tz::qt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+
+#include "platform/window_system.h"
+
+namespace tz::qt {
+
+// The window utilities on X11: the window manager's move loop, EWMH layering, the window list.
+class QtWindows : public platform::WindowSystem {
+ public:
+  BOOL ReleaseCapture() override;
+  LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
+  LONG GetWindowLongA(HWND hwnd, int index) override;
+  LONG SetWindowLongA(HWND hwnd, int index, LONG value) override;
+  HMENU GetSystemMenu(HWND hwnd, BOOL revert) override;
+  BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) override;
+  HWND FindWindowA(const char* class_name, const char* window_name) override;
+  HWND SetParent(HWND child, HWND new_parent) override;
+  BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy,
+                    UINT flags) override;
+
+ private:
+  std::map<HWND, LONG> styles_;
+  std::map<HWND, HWND> parents_;
+};
+
+}  // namespace tz::qt

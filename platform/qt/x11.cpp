@@ -1,0 +1,221 @@
+#include "platform/qt/x11.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tz::qt::x11 {
+
+namespace {
+
+constexpr long kNetWmStateRemove = 0;
+constexpr long kNetWmStateAdd = 1;
+
+Display* XDisplay() {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->display() : nullptr;
+}
+
+Atom AtomOf(Display* display, const std::string& name) {
+  return XInternAtom(display, name.c_str(), False);
+}
+
+// A property of 32-bit items (atoms, windows, cardinals).
+std::vector<unsigned long> LongProperty(Display* display, Window window, const char* name,
+                                        Atom type) {
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, AtomOf(display, name), 0, 4096, False, type, &actual_type,
+                         &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+std::string StringProperty(Display* display, Window window, const char* name, Atom type) {
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::string value;
+  if (XGetWindowProperty(display, window, AtomOf(display, name), 0, 4096, False, type, &actual_type,
+                         &format, &count, &remaining, &data) == Success &&
+      data != nullptr && format == 8) {
+    value.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return value;
+}
+
+bool IsMapped(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) != 0 &&
+         attributes.map_state != IsUnmapped;
+}
+
+void SendStateMessage(Display* display, Window window, Atom state, bool add) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomOf(display, "_NET_WM_STATE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? kNetWmStateAdd : kNetWmStateRemove;
+  event.xclient.data.l[1] = static_cast<long>(state);
+  event.xclient.data.l[2] = 0;
+  event.xclient.data.l[3] = 1;  // a normal application
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace
+
+bool Available() {
+  return XDisplay() != nullptr;
+}
+
+void ChangeStates(Window window, const std::vector<std::string>& states, bool add) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  if (IsMapped(display, window)) {
+    for (const std::string& state : states) {
+      SendStateMessage(display, window, AtomOf(display, state), add);
+    }
+  } else {
+    std::vector<unsigned long> current = LongProperty(display, window, "_NET_WM_STATE", XA_ATOM);
+    for (const std::string& state : states) {
+      const Atom atom = AtomOf(display, state);
+      std::erase(current, atom);
+      if (add) current.push_back(atom);
+    }
+    XChangeProperty(display, window, AtomOf(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(current.data()),
+                    static_cast<int>(current.size()));
+  }
+  XFlush(display);
+}
+
+std::vector<std::string> States(Window window) {
+  Display* display = XDisplay();
+  std::vector<std::string> names;
+  if (display == nullptr) return names;
+  for (unsigned long atom : LongProperty(display, window, "_NET_WM_STATE", XA_ATOM)) {
+    if (char* name = XGetAtomName(display, atom)) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+void SetDesktop(Window window, std::uint32_t desktop) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  const Atom property = AtomOf(display, "_NET_WM_DESKTOP");
+  if (IsMapped(display, window)) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = property;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(desktop);
+    event.xclient.data.l[1] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  } else {
+    const unsigned long value = desktop;
+    XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+  }
+  XFlush(display);
+}
+
+std::uint32_t CurrentDesktop() {
+  Display* display = XDisplay();
+  if (display == nullptr) return 0;
+  const auto values =
+      LongProperty(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  return values.empty() ? 0 : static_cast<std::uint32_t>(values.front());
+}
+
+std::vector<Window> TopLevelWindows() {
+  Display* display = XDisplay();
+  std::vector<Window> windows;
+  if (display == nullptr) return windows;
+  const Window root = DefaultRootWindow(display);
+  for (unsigned long window : LongProperty(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    windows.push_back(window);
+  }
+  if (!windows.empty()) return windows;
+  Window root_return = 0, parent_return = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, root, &root_return, &parent_return, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) {
+      if (IsMapped(display, children[i])) windows.push_back(children[i]);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return windows;
+}
+
+std::string Title(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr) return {};
+  std::string title =
+      StringProperty(display, window, "_NET_WM_NAME", AtomOf(display, "UTF8_STRING"));
+  if (title.empty()) title = StringProperty(display, window, "WM_NAME", AnyPropertyType);
+  return title;
+}
+
+std::string ClassName(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr) return {};
+  XClassHint hint{};
+  std::string name;
+  if (XGetClassHint(display, window, &hint) != 0) {
+    if (hint.res_class != nullptr) name = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return name;
+}
+
+Window Root() {
+  Display* display = XDisplay();
+  return display != nullptr ? DefaultRootWindow(display) : 0;
+}
+
+Window DesktopWindow() {
+  Display* display = XDisplay();
+  if (display == nullptr) return 0;
+  const Atom desktop_type = AtomOf(display, "_NET_WM_WINDOW_TYPE_DESKTOP");
+  for (Window window : TopLevelWindows()) {
+    for (unsigned long type : LongProperty(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM)) {
+      if (type == desktop_type) return window;
+    }
+  }
+  return 0;
+}
+
+bool ButtonDown(int button) {
+  Display* display = XDisplay();
+  if (display == nullptr) return false;
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y,
+                &mask);
+  return (mask & (Button1Mask << (button - 1))) != 0;
+}
+
+}  // namespace tz::qt::x11
