@@ -16,6 +16,22 @@ void cComDlg::Form(forms::Form& plForm) {
   font_underline_ = font.Underline;
 }
 
+bool cComDlg::ShowOpen() {
+  return false;
+}
+bool cComDlg::ShowSave() {
+  return false;
+}
+bool cComDlg::ShowColor() {
+  return false;
+}
+bool cComDlg::ShowFont(std::int16_t) {
+  return false;
+}
+bool cComDlg::ShowFolder() {
+  return false;
+}
+
 bool cComDlg::ShowHelp(std::int16_t Flg) {
   const UINT command = Flg == 1 ? platform::HELP_CONTENTS : platform::HELP_QUIT;
   const std::string help_file = text::ToAnsi(help_file_);

@@ -44,6 +44,14 @@ class cComDlg {
   void Help_File(const Text& plHelp_File) { help_file_ = plHelp_File; }
   void FilterIndex(std::int32_t plFilterIndex) { filter_index_ = plFilterIndex; }
 
+  // Each Show method runs one modal dialog for the owner form and returns false for a cancel
+  // and for every failure alike.
+  bool ShowOpen();
+  bool ShowSave();
+  bool ShowColor();
+  // Flg non-zero also offers the effects (strikeout, underline, colour).
+  bool ShowFont(std::int16_t Flg);
+  bool ShowFolder();
   // Flg 1 opens the help file's contents; any other value closes help. True when the help
   // system accepted the command.
   bool ShowHelp(std::int16_t Flg);

@@ -13,7 +13,6 @@ class WindowSystem;
 class Dialogs;
 class Shell;
 class Help;
-class Files;
 
 struct BackendTable {
   forms::FormsBackend* forms = nullptr;
@@ -22,7 +21,6 @@ struct BackendTable {
   Dialogs* dialogs = nullptr;
   Shell* shell = nullptr;
   Help* help = nullptr;
-  Files* files = nullptr;
 };
 
 // The connected backend's table.

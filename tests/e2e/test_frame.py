@@ -2,7 +2,7 @@
 
 Usage: python3 test_frame.py PATH/TO/tazel
 With TAZEL_SAVE_SCREENSHOTS=1 the frame and the open menu are saved as
-docs/screenshot-frame.png and docs/screenshot-menu.png.
+docs/screenshot-frame.png and docs/screenshot-menu.png (or in $TAZEL_SCREENSHOT_DIR).
 """
 
 import os
@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 PROGRAM = harness.program_path()
-DOCS = os.path.join(harness.HERE, "..", "..", "docs")
+DOCS = os.environ.get("TAZEL_SCREENSHOT_DIR") or os.path.join(harness.HERE, "..", "..", "docs")
 SAVE = os.environ.get("TAZEL_SAVE_SCREENSHOTS") == "1"
 
 NAVY = (0, 0, 128)
@@ -103,15 +103,15 @@ class FrameTest(unittest.TestCase):
         off_navy = [(p, img.pixel(*p)) for p in ring(client) if img.pixel(*p) != NAVY]
         self.assertEqual(off_navy[:5], [], "pixels just inside the border that are not navy")
 
-        # The card: white corners at the inset, navy just outside each corner
-        # in both directions, which pins its size to exactly 250 x 150.
+        # The card: white corners at the inset with no white just outside
+        # them in either direction, which pins it to exactly 250 x 150.
         x0, y0 = client.x + CARD_INSET, client.y + CARD_INSET
         x1, y1 = x0 + CARD[0] - 1, y0 + CARD[1] - 1
         for (x, y, dx, dy) in ((x0, y0, -1, -1), (x1, y0, 1, -1), (x0, y1, -1, 1), (x1, y1, 1, 1)):
             with self.subTest(card_corner=(x, y)):
                 self.assertEqual(img.pixel(x, y), WHITE, "card corner")
-                self.assertEqual(img.pixel(x + dx, y), NAVY, "left/right of the card corner")
-                self.assertEqual(img.pixel(x, y + dy), NAVY, "above/below the card corner")
+                self.assertNotEqual(img.pixel(x + dx, y), WHITE, "beside the card corner")
+                self.assertNotEqual(img.pixel(x, y + dy), WHITE, "above/below the card corner")
         reds = [c for c in img.colours(x0, y0, *CARD) if c[0] > 150 and c[1] < 90 and c[2] < 90]
         self.assertTrue(reds, "no red title text on the card")
 

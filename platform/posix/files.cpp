@@ -1,0 +1,191 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace tz::platform {
+
+namespace {
+
+std::string NativePath(const Text& path) {
+  return text::ToAnsi(path);
+}
+
+bool IsHiddenName(const std::string& name) {
+  return !name.empty() && name.front() == '.';
+}
+
+std::string BaseName(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const std::size_t slash = trimmed.rfind('/');
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+bool StatIs(const std::string& path, mode_t type) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+char16_t Folded(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c - u'Ａ' + u'ａ');
+  return c;
+}
+
+bool Matches(std::u16string_view name, std::u16string_view pattern) {
+  // Iterative wildcard matching with backtracking to the last "*".
+  std::size_t n = 0, p = 0, star = std::u16string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || Folded(pattern[p]) == Folded(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+// Calls `visit` with each entry name of a folder; stops when it returns false.
+template <class Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (!visit(std::string(entry->d_name))) break;
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+bool MatchesPattern(const Text& name, const Text& pattern) {
+  return Matches(name, pattern);
+}
+
+bool FileExists(const Text& path) {
+  const std::string native = NativePath(path);
+  return !native.empty() && !IsHiddenName(BaseName(native)) && StatIs(native, S_IFREG);
+}
+
+bool FolderExists(const Text& path) {
+  const std::string native = NativePath(path);
+  return !native.empty() && !IsHiddenName(BaseName(native)) && StatIs(native, S_IFDIR);
+}
+
+std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
+  std::vector<Text> names;
+  const std::string native_folder = NativePath(folder);
+  ForEachEntry(native_folder, [&](const std::string& name) {
+    if (IsHiddenName(name)) return true;
+    const Text text_name = text::FromAnsi(name);
+    if (Matches(text_name, pattern) && StatIs(native_folder + "/" + name, S_IFREG)) {
+      names.push_back(text_name);
+    }
+    return true;
+  });
+  return names;
+}
+
+bool DirectorySearch(const Text& path, bool include_folders) {
+  std::string native = NativePath(path);
+  // A folder written with a trailing separator is searched as the folder itself.
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (native.empty()) return false;
+  const std::size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : native.substr(0, slash);
+  const std::string last = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (last.empty() || last == "." || last == "..")
+    return include_folders && StatIs(native, S_IFDIR);
+  const Text pattern = text::FromAnsi(last);
+  bool found = false;
+  ForEachEntry(folder, [&](const std::string& name) {
+    if (IsHiddenName(name) || !Matches(text::FromAnsi(name), pattern)) return true;
+    const std::string full = folder + "/" + name;
+    found = StatIs(full, S_IFREG) || (include_folders && StatIs(full, S_IFDIR));
+    return !found;
+  });
+  return found;
+}
+
+std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
+  const std::string native = NativePath(path);
+  if (!StatIs(native, S_IFREG)) return std::nullopt;
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) {
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool ReplaceFile(const Text& path, std::string_view bytes) {
+  const std::string native = NativePath(path);
+  if (native.empty() || StatIs(native, S_IFDIR)) return false;
+  // A read-only file in the way is not replaced, as the system would refuse to open it.
+  if (access(native.c_str(), F_OK) == 0 && access(native.c_str(), W_OK) != 0) return false;
+  std::string temp = native + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t written = 0; ok && written < bytes.size();) {
+    const ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    ok = put > 0;
+    if (ok) written += static_cast<std::size_t>(put);
+  }
+  ok = ok && fsync(fd) == 0;
+  // The new file keeps the old one's permissions, or gets what the user's umask gives.
+  struct stat existing {};
+  const mode_t mask = umask(0);
+  umask(mask);
+  const mode_t mode =
+      stat(native.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
+  ok = fchmod(fd, ok ? mode : 0600) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), native.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+Text CurrentFolder() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) != nullptr ? text::FromAnsi(buffer) : Text();
+}
+
+bool SetCurrentFolder(const Text& path) {
+  return chdir(NativePath(path).c_str()) == 0;
+}
+
+}  // namespace tz::platform
