@@ -7,6 +7,10 @@
 
 namespace tz::forms {
 
+namespace {
+int loaded_forms = 0;
+}  // namespace
+
 Form::Form() : Control(nullptr) {
   SetVisible(false);
 }
@@ -26,13 +30,16 @@ void Form::Load() {
   const Twips client_width = Width();
   const Twips client_height = Height();
   peer_ = platform::Backend().forms->CreatePeer(*this);
+  ++loaded_forms;
   Place(Left(), Top(), client_width + NonClientWidth(), client_height + NonClientHeight());
   Notify(Change::Geometry);
 }
 
 void Form::Unload() {
+  if (peer_ == nullptr) return;
   SetVisible(false);
   peer_.reset();
+  --loaded_forms;
 }
 
 void Form::Show() {
@@ -82,6 +89,11 @@ void Form::InputResized(Twips width, Twips height) {
 
 void Form::InputMoved(Twips left, Twips top) {
   Move(left, top);
+}
+
+void Form::InputClosed() {
+  Unload();
+  if (loaded_forms == 0) platform::End();
 }
 
 void Form::OnResized() {

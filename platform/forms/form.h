@@ -54,9 +54,11 @@ class Form : public Control {
 
   std::function<void()> Resize;
 
-  // Reports from the native peer: the user resized or moved the window.
+  // Reports from the native peer: the user resized or moved the window, or closed it through
+  // the window system. A closed form unloads; when no form is left, the program ends.
   void InputResized(Twips width, Twips height);
   void InputMoved(Twips left, Twips top);
+  void InputClosed();
 
   FormPeer* Peer() const { return peer_.get(); }
   const std::vector<Control*>& Controls() const { return controls_; }

@@ -173,11 +173,9 @@ void FormWindow::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-  if (peer_ != nullptr && peer_->CloseDisabled()) {
-    event->ignore();
-    return;
-  }
-  event->accept();
+  // The window is only hidden here; the model unloads the form, which deletes it later.
+  event->ignore();
+  if (peer_ != nullptr && !peer_->CloseDisabled()) peer_->Model().InputClosed();
 }
 
 BoxWidget::BoxWidget(forms::PictureBox& box, QWidget* parent) : QWidget(parent), box_(&box) {}

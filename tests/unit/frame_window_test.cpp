@@ -133,5 +133,11 @@ TEST_F(FrameWindowTest, RightClickThenChoosingAnItemRunsIt) {
   EXPECT_FALSE(Frame().SPop_2(2).Checked());
 }
 
+TEST_F(FrameWindowTest, ClosingTheFrameThroughTheWindowSystemEndsTheProgram) {
+  Frame().InputClosed();
+  EXPECT_FALSE(Frame().Loaded());
+  EXPECT_TRUE(fake_.ended);
+}
+
 }  // namespace
 }  // namespace tz::testing
