@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/text.h"
 
@@ -57,6 +58,21 @@ class cComDlg {
   bool ShowHelp(std::int16_t Flg);
 
  private:
+  friend struct cComDlgTestAccess;
+
+  // Trims spaces, then cuts at the first NUL: how every text that a dialog wrote comes back.
+  static Text CutAtNull(Text text);
+  // The owner's window and device context; 0 before any owner was assigned.
+  HWND OwnerWindow() const;
+  HDC OwnerDeviceContext() const;
+  // The open and save dialogs' common record: `proposal` in the file buffer, `default_title`
+  // when Title is empty.
+  platform::OPENFILENAME FileDialogRecord(const Text& proposal, const Text& default_title) const;
+  // File_Name and File_Title from a file dialog's answer; both empty when nothing was chosen.
+  bool TakeFileChoice(BOOL chosen, const platform::OPENFILENAME& ofn);
+  platform::LOGFONT LogFontOfProperties() const;
+  void TakeFontChoice(const platform::LOGFONT& log_font, COLORREF color);
+
   forms::Form* form_ = nullptr;
   Text title_;
   Text filter_;

@@ -1,6 +1,7 @@
 #include "platform/fake/fake_backend.h"
 
 #include "platform/fake/fake_areas.h"
+#include "platform/fake/fake_dialogs.h"
 
 namespace tz::fake {
 
@@ -9,16 +10,19 @@ FakeBackend::FakeBackend() : previous_(platform::Backend()) {
   auto forms = std::make_unique<FakeForms>(*this);
   auto windows = std::make_unique<FakeWindows>(*this);
   auto help = std::make_unique<FakeHelp>(*this);
+  auto dialogs = std::make_unique<FakeDialogs>(*this);
   platform::BackendTable table = previous_;
   table.runtime = runtime.get();
   table.forms = forms.get();
   table.windows = windows.get();
   table.help = help.get();
+  table.dialogs = dialogs.get();
   platform::Connect(table);
   areas_.push_back(std::move(runtime));
   areas_.push_back(std::move(forms));
   areas_.push_back(std::move(windows));
   areas_.push_back(std::move(help));
+  areas_.push_back(std::move(dialogs));
 }
 
 FakeBackend::~FakeBackend() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/fake/fake_dialog_script.h"
 #include "platform/forms/form.h"
 #include "platform/text.h"
 #include "platform/types.h"
@@ -81,6 +82,9 @@ class FakeBackend {
   std::map<HWND, LONG> window_styles;
   HWND AddForeignWindow(std::string class_name, std::string title);
   FakeWindow* WindowOf(const forms::Form& form);
+  // The common dialogs' scripted answers and recorded records (see fake_dialog_script.h).
+  FakeDialogScript dialogs;
+
   // Pictures registered by path with their pixel size, for files the tests do not create.
   void AddPicture(const Text& path, int width_pixels, int height_pixels);
 

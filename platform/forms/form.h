@@ -47,6 +47,8 @@ class Form : public Control {
   void SetIcon(PictureRef icon);
   const forms::Font& Font() const { return font_; }
   void SetFont(const forms::Font& font);
+  // The form's device context; the backends know it by the form's window handle.
+  HDC hDC() const { return static_cast<HDC>(hWnd()); }
 
   // Opens `menu` as a popup menu at the mouse; returns when it has closed, after the chosen
   // item's Click has run.

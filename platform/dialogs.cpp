@@ -1,0 +1,69 @@
+#include "platform/dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+
+namespace tz::platform {
+
+namespace {
+
+// Runs `call` on the connected dialogs; a backend without dialogs answers `unsupported` (a
+// cancel, a failure), and says so once.
+template <class Result, class Call>
+Result Dispatch(Result unsupported, Call call) {
+  Dialogs* dialogs = Backend().dialogs;
+  if (dialogs != nullptr) return call(*dialogs);
+  static bool reported = false;
+  if (!reported) std::fputs("tazel: this backend has no common dialogs\n", stderr);
+  reported = true;
+  return unsupported;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(OPENFILENAME& ofn) {
+  return Dispatch(FALSE, [&](Dialogs& d) { return d.GetOpenFileNameA(ofn); });
+}
+BOOL GetSaveFileNameA(OPENFILENAME& ofn) {
+  return Dispatch(FALSE, [&](Dialogs& d) { return d.GetSaveFileNameA(ofn); });
+}
+BOOL ChooseColorA(CHOOSECOLOR& cc) {
+  return Dispatch(FALSE, [&](Dialogs& d) { return d.ChooseColorA(cc); });
+}
+BOOL ChooseFontA(CHOOSEFONT& cf) {
+  return Dispatch(FALSE, [&](Dialogs& d) { return d.ChooseFontA(cf); });
+}
+PIDLIST SHBrowseForFolder(BROWSEINFO& bi) {
+  return Dispatch(PIDLIST{0}, [&](Dialogs& d) { return d.SHBrowseForFolder(bi); });
+}
+BOOL SHGetPathFromIDList(PIDLIST pidl, std::string& path) {
+  return Dispatch(FALSE, [&](Dialogs& d) { return d.SHGetPathFromIDList(pidl, path); });
+}
+void CoTaskMemFree(PIDLIST pidl) {
+  Dispatch(0, [&](Dialogs& d) {
+    d.CoTaskMemFree(pidl);
+    return 0;
+  });
+}
+int GetDeviceCaps(HDC hdc, int index) {
+  return Dispatch(0, [&](Dialogs& d) { return d.GetDeviceCaps(hdc, index); });
+}
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
+  return Dispatch(HGLOBAL{0}, [&](Dialogs& d) { return d.GlobalAlloc(flags, bytes); });
+}
+void* GlobalLock(HGLOBAL memory) {
+  return Dispatch(static_cast<void*>(nullptr), [&](Dialogs& d) { return d.GlobalLock(memory); });
+}
+BOOL GlobalUnlock(HGLOBAL memory) {
+  return Dispatch(FALSE, [&](Dialogs& d) { return d.GlobalUnlock(memory); });
+}
+HGLOBAL GlobalFree(HGLOBAL memory) {
+  return Dispatch(memory, [&](Dialogs& d) { return d.GlobalFree(memory); });
+}
+void RtlMoveMemory(void* destination, const void* source, std::size_t bytes) {
+  std::memmove(destination, source, bytes);
+}
+
+}  // namespace tz::platform

@@ -1,0 +1,133 @@
+#include "platform/fake/fake_dialogs.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace tz::fake {
+
+namespace {
+
+template <class Answer>
+std::optional<Answer> NextAnswer(std::deque<std::optional<Answer>>& answers) {
+  if (answers.empty()) return std::nullopt;
+  std::optional<Answer> answer = std::move(answers.front());
+  answers.pop_front();
+  return answer;
+}
+
+// Writes `value` and its NUL at the start of `buffer`; false when they do not fit into
+// `max_bytes`.
+bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value) {
+  if (value.size() + 1 > max_bytes) return false;
+  if (buffer.size() < value.size() + 1) buffer.resize(value.size() + 1);
+  buffer.replace(0, value.size(), value);
+  buffer[value.size()] = '\0';
+  return true;
+}
+
+}  // namespace
+
+BOOL FakeDialogs::GetOpenFileNameA(platform::OPENFILENAME& ofn) {
+  script_.open_dialogs.push_back(ofn);
+  return AnswerFileDialog(ofn);
+}
+
+BOOL FakeDialogs::GetSaveFileNameA(platform::OPENFILENAME& ofn) {
+  script_.save_dialogs.push_back(ofn);
+  return AnswerFileDialog(ofn);
+}
+
+BOOL FakeDialogs::AnswerFileDialog(platform::OPENFILENAME& ofn) {
+  const std::optional<Text> chosen = NextAnswer(script_.files);
+  if (!chosen) return FALSE;
+  const std::size_t slash = chosen->rfind(platform::kPathSeparator);
+  const Text folder = slash == Text::npos ? Text() : chosen->substr(0, slash);
+  const Text name = slash == Text::npos ? *chosen : chosen->substr(slash + 1);
+  const std::string path_bytes = text::ToAnsi(*chosen);
+  const std::string folder_bytes = text::ToAnsi(folder);
+  if (!WriteBuffer(ofn.lpstrFile, ofn.nMaxFile, path_bytes)) return FALSE;
+  if (!ofn.lpstrFileTitle.empty() &&
+      !WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle, text::ToAnsi(name))) {
+    return FALSE;
+  }
+  ofn.nFileOffset = static_cast<platform::WORD>(slash == Text::npos ? 0 : folder_bytes.size() + 1);
+  const std::size_t dot = path_bytes.rfind('.');
+  ofn.nFileExtension =
+      static_cast<platform::WORD>(dot != std::string::npos && dot >= ofn.nFileOffset ? dot + 1 : 0);
+  if (!folder.empty() && platform::FolderExists(folder)) platform::SetCurrentFolder(folder);
+  return TRUE;
+}
+
+BOOL FakeDialogs::ChooseColorA(platform::CHOOSECOLOR& cc) {
+  ColorDialogCall call{cc, {}};
+  if (cc.lpCustColors != nullptr) std::copy_n(cc.lpCustColors, 16, call.custom_colors.begin());
+  script_.color_dialogs.push_back(call);
+  const std::optional<COLORREF> chosen = NextAnswer(script_.colors);
+  if (!chosen) return FALSE;
+  cc.rgbResult = *chosen;
+  if (cc.lpCustColors != nullptr) cc.lpCustColors[0] = *chosen;
+  return TRUE;
+}
+
+BOOL FakeDialogs::ChooseFontA(platform::CHOOSEFONT& cf) {
+  FontDialogCall call{cf, {}};
+  if (cf.lpLogFont != nullptr) std::memcpy(&call.log_font, cf.lpLogFont, sizeof call.log_font);
+  script_.font_dialogs.push_back(call);
+  const std::optional<FontAnswer> chosen = NextAnswer(script_.fonts);
+  if (!chosen || cf.lpLogFont == nullptr) return FALSE;
+  std::memcpy(cf.lpLogFont, &chosen->log_font, sizeof chosen->log_font);
+  if (chosen->color) cf.rgbColors = *chosen->color;
+  return TRUE;
+}
+
+platform::PIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
+  script_.folder_dialogs.push_back(bi);
+  const std::optional<Text> chosen = NextAnswer(script_.folders);
+  if (!chosen) return 0;
+  const platform::PIDLIST pidl = next_item_list_++;
+  item_lists_[pidl] = *chosen;
+  ++script_.item_lists_held;
+  const std::size_t slash = chosen->rfind(platform::kPathSeparator);
+  WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
+              text::ToAnsi(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
+  return pidl;
+}
+
+BOOL FakeDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) {
+  auto it = item_lists_.find(pidl);
+  if (it == item_lists_.end() || it->second.empty()) {
+    if (!path.empty()) path[0] = '\0';
+    return FALSE;
+  }
+  return WriteBuffer(path, path.size(), text::ToAnsi(it->second)) ? TRUE : FALSE;
+}
+
+void FakeDialogs::CoTaskMemFree(platform::PIDLIST pidl) {
+  if (item_lists_.erase(pidl) == 1) --script_.item_lists_held;
+}
+
+int FakeDialogs::GetDeviceCaps(HDC, int index) {
+  return index == platform::LOGPIXELSY ? script_.pixels_per_inch_y : 0;
+}
+
+HGLOBAL FakeDialogs::GlobalAlloc(UINT, std::size_t bytes) {
+  if (script_.global_alloc_fails) return 0;
+  return script_.heap.Alloc(bytes);
+}
+
+void* FakeDialogs::GlobalLock(HGLOBAL memory) {
+  if (script_.global_lock_fails) return nullptr;
+  return script_.heap.Lock(memory);
+}
+
+BOOL FakeDialogs::GlobalUnlock(HGLOBAL memory) {
+  return script_.heap.Unlock(memory);
+}
+
+HGLOBAL FakeDialogs::GlobalFree(HGLOBAL memory) {
+  return script_.heap.Free(memory);
+}
+
+}  // namespace tz::fake

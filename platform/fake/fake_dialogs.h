@@ -1,0 +1,35 @@
+// The fake backend's common dialogs: they answer from the script and record the records.
+#pragma once
+
+#include <map>
+
+#include "platform/dialogs.h"
+#include "platform/fake/fake_areas.h"
+
+namespace tz::fake {
+
+class FakeDialogs : public FakeArea, public platform::Dialogs {
+ public:
+  explicit FakeDialogs(FakeBackend& fake) : script_(fake.dialogs) {}
+  BOOL GetOpenFileNameA(platform::OPENFILENAME& ofn) override;
+  BOOL GetSaveFileNameA(platform::OPENFILENAME& ofn) override;
+  BOOL ChooseColorA(platform::CHOOSECOLOR& cc) override;
+  BOOL ChooseFontA(platform::CHOOSEFONT& cf) override;
+  platform::PIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
+  BOOL SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) override;
+  void CoTaskMemFree(platform::PIDLIST pidl) override;
+  int GetDeviceCaps(HDC hdc, int index) override;
+  HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) override;
+  void* GlobalLock(HGLOBAL memory) override;
+  BOOL GlobalUnlock(HGLOBAL memory) override;
+  HGLOBAL GlobalFree(HGLOBAL memory) override;
+
+ private:
+  BOOL AnswerFileDialog(platform::OPENFILENAME& ofn);
+
+  FakeDialogScript& script_;
+  std::map<platform::PIDLIST, Text> item_lists_;
+  platform::PIDLIST next_item_list_ = 0x5000;
+};
+
+}  // namespace tz::fake
