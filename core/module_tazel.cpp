@@ -7,6 +7,7 @@
 #include "dialogs/ccomdlg.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "shortcut/shortcut_dialog.h"
 #include "window/cform.h"
 #include "window/form_tazel.h"
 
@@ -87,6 +88,7 @@ void ExitProgram() {
   ComDlg->ShowHelp(0);
   ComDlg.reset();
   FormTool.reset();
+  UnloadShortcutDialog();
   FrameWindow->Unload();
   // The menu item that runs this still belongs to the frame, so the object outlives the call.
   RetiredFrames().push_back(std::move(FrameWindow));

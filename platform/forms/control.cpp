@@ -62,6 +62,11 @@ HWND Control::hWnd() const {
   return peer != nullptr ? peer->Handle(*this) : 0;
 }
 
+void Control::TakeFocus() {
+  Parent().active_control_ = this;
+  Notify(Change::Focus);
+}
+
 void Control::Notify(Change what) {
   if (FormPeer* peer = Parent().Peer()) peer->Changed(*this, what);
 }

@@ -47,6 +47,11 @@ class Control {
   void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // The place in the order of the Tab key, lowest first.
+  int TabIndex() const { return tab_index_; }
+  void SetTabIndex(int index) { tab_index_ = index; }
+  // True for the controls that take the keyboard focus (text boxes and buttons).
+  virtual bool TakesFocus() const { return false; }
 
   // Repaints the control.
   void Refresh();
@@ -61,14 +66,18 @@ class Control {
   // Sets the design geometry without notifying anyone (the form is not loaded yet).
   void Place(Twips left, Twips top, Twips width, Twips height);
   void Notify(Change what);
+  // Makes this control the form's active control and gives it the focus.
+  void TakeFocus();
   // Called after the size changed, before the move returns.
   virtual void OnResized() {}
 
  private:
+  friend class Form;
   Control* container_;
   Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;
+  int tab_index_ = 0;
 };
 
 }  // namespace tz::forms

@@ -39,7 +39,7 @@ void TextBox::SetText(Text text) {
 }
 
 void TextBox::SetFocus() {
-  Notify(Change::Focus);
+  TakeFocus();
 }
 
 void CommandButton::SetFont(const forms::Font& font) {
@@ -48,7 +48,7 @@ void CommandButton::SetFont(const forms::Font& font) {
 }
 
 void CommandButton::SetFocus() {
-  Notify(Change::Focus);
+  TakeFocus();
 }
 
 void CommandButton::InputClick() {

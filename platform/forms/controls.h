@@ -72,6 +72,7 @@ class Frame : public CaptionedControl {
 class TextBox : public Control {
  public:
   using Control::Control;
+  bool TakesFocus() const override { return true; }
   const Text& GetText() const { return text_; }
   void SetText(Text text);
   void SetFocus();
@@ -86,6 +87,7 @@ class TextBox : public Control {
 class CommandButton : public CaptionedControl {
  public:
   using CaptionedControl::CaptionedControl;
+  bool TakesFocus() const override { return true; }
   const forms::Font& Font() const { return font_; }
   void SetFont(const forms::Font& font);
   void SetFocus();
@@ -102,6 +104,7 @@ class CommandButton : public CaptionedControl {
 class OptionButton : public CaptionedControl {
  public:
   using CaptionedControl::CaptionedControl;
+  bool TakesFocus() const override { return true; }
   bool Value() const { return value_; }
   // Selecting a button clears the others of its group and, when it was not selected, raises
   // Click, as a user's selection does.

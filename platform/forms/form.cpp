@@ -39,12 +39,24 @@ void Form::Unload() {
   if (peer_ == nullptr) return;
   SetVisible(false);
   peer_.reset();
+  active_control_ = nullptr;
   --loaded_forms;
 }
 
 void Form::Show() {
   Load();
+  if (Visible()) return;
   SetVisible(true);
+  if (active_control_ == nullptr) FocusFirstControl();
+}
+
+void Form::FocusFirstControl() {
+  Control* first = nullptr;
+  for (Control* control : controls_) {
+    if (!control->TakesFocus() || !control->Visible() || !control->Enabled()) continue;
+    if (first == nullptr || control->TabIndex() < first->TabIndex()) first = control;
+  }
+  if (first != nullptr) first->TakeFocus();
 }
 
 Twips Form::NonClientWidth() const {
@@ -101,6 +113,7 @@ void Form::OnResized() {
 }
 
 void Form::Unregister(Control* control) {
+  if (active_control_ == control) active_control_ = nullptr;
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 

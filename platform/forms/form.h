@@ -33,8 +33,12 @@ class Form : public Control {
   // Destroys the native window. The object keeps its state until it is dropped.
   void Unload();
   bool Loaded() const { return peer_ != nullptr; }
-  // Loads the form if needed and makes it visible, not modal.
+  // Loads the form if needed and makes it visible, not modal. A form that becomes visible
+  // with no active control gives the focus to the control with the lowest tab index that
+  // takes it.
   void Show();
+  // The control that has the focus, or had it last; null before any has.
+  Control* ActiveControl() const { return active_control_; }
 
   // The client area's size in twips.
   Twips ScaleWidth() const;
@@ -61,6 +65,8 @@ class Form : public Control {
   void InputResized(Twips width, Twips height);
   void InputMoved(Twips left, Twips top);
   void InputClosed();
+  // The user moved the focus to `control`.
+  void InputFocus(Control& control) { active_control_ = &control; }
 
   FormPeer* Peer() const { return peer_.get(); }
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -79,7 +85,10 @@ class Form : public Control {
   Twips NonClientHeight() const;
 
   std::unique_ptr<FormPeer> peer_;
+  void FocusFirstControl();
+
   std::vector<Control*> controls_;
+  Control* active_control_ = nullptr;
   Text caption_;
   FormStyle style_;
   PictureRef icon_;

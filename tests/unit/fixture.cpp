@@ -6,6 +6,7 @@
 
 #include "dialogs/ccomdlg.h"
 #include "platform/text.h"
+#include "shortcut/shortcut_dialog.h"
 #include "window/cform.h"
 
 namespace tz::testing {
@@ -17,6 +18,7 @@ ProgramTest::ProgramTest() {
 }
 
 ProgramTest::~ProgramTest() {
+  UnloadShortcutDialog();
   FrameWindow.reset();
   ComDlg.reset();
   FormTool.reset();

@@ -1,0 +1,271 @@
+// The shortcut dialog: how it opens, OK's tests in their order, and its life cycle.
+#include "shortcut/shortcut_dialog.h"
+
+#include <fstream>
+
+#include "fixture.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "shortcut/form_sc.h"
+
+namespace tz::testing {
+namespace {
+
+constexpr int kFieldError = 4112;
+const Text kNameMessage = u"ショートカット名を指定してください。";
+const Text kNoFolderMessage = u"フォルダを指定してください。";
+const Text kFolderMissingMessage = u"フォルダが存在しません。";
+const Text kFileMissingMessage = u"ファイルが存在しません。";
+
+class ShortcutDialogTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    Start();
+    // The writer's question, should it come, is answered No: nothing is written.
+    fake_.message_box_answers.assign(8, platform::vbNo);
+  }
+  // Opens the dialog from the frame's popup menu.
+  Form_SC& Open() {
+    Frame().SPop_1(6).InputClick();
+    return *ShortcutWindow;
+  }
+  Text PathOf(const std::string& name) const { return text::FromUtf8((temp_dir_ / name).string()); }
+  void MakeFile(const std::string& name) const { std::ofstream(temp_dir_ / name) << "x"; }
+  void MakeFolder(const std::string& name) const {
+    std::filesystem::create_directory(temp_dir_ / name);
+  }
+  // The prompts of the field messages shown so far.
+  std::vector<Text> FieldMessages() const {
+    std::vector<Text> prompts;
+    for (const fake::MessageBoxCall& box : fake_.message_boxes) {
+      EXPECT_EQ(box.title, u"The Tazel");
+      if (box.style == kFieldError) prompts.push_back(box.prompt);
+    }
+    return prompts;
+  }
+  // Types the fields as a user does and selects the place.
+  static void Fill(Form_SC& form, const Text& name, int place, const Text& folder,
+                   const Text& file) {
+    form.Txt_Name.InputText(name);
+    form.Op_Place(place).InputClick();
+    form.Txt_Place.InputText(folder);
+    form.Txt_File.InputText(file);
+  }
+};
+
+TEST_F(ShortcutDialogTest, OpensCentredWithTheDesktopSelectedAndTheFocusOnOK) {
+  Form_SC& form = Open();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.Caption(), u"ｼｮｰﾄｶｯﾄの作成");
+  // 5130 x 4710 client twips and 8 pixels of border at 15 twips per pixel.
+  EXPECT_EQ(form.Width(), 5250);
+  EXPECT_EQ(form.Left(), (15360 - 5250) / 2);
+  EXPECT_EQ(form.Top(), (11520 - 4830) / 2);
+  EXPECT_EQ(form.Icon(), Frame().Icon());
+  EXPECT_TRUE(form.Op_Place(0).Value());
+  EXPECT_FALSE(form.Op_Place(1).Value());
+  EXPECT_FALSE(form.Op_Place(2).Value());
+  EXPECT_FALSE(form.Txt_Place.Enabled());
+  EXPECT_FALSE(form.Btn_Place.Enabled());
+  EXPECT_TRUE(form.Txt_Name.GetText().empty());
+  EXPECT_EQ(form.ActiveControl(), &form.Btn_OK(0));
+
+  // Close leaves the system menu, then both browse buttons keep their captions on one line.
+  const auto handle = [](const forms::Control& c) { return std::to_string(c.hWnd()); };
+  const std::string place = handle(form.Btn_Place), file = handle(form.Btn_File);
+  EXPECT_EQ(fake_.calls, (std::vector<std::string>{
+                             "GetSystemMenu(" + handle(form) + ", 0)",
+                             "RemoveMenu(" + std::to_string(0x10000 + form.hWnd()) + ", 61536, 0)",
+                             "GetWindowLongA(" + place + ", -16)",
+                             "SetWindowLongA(" + place + ", -16, 0)",
+                             "GetWindowLongA(" + file + ", -16)",
+                             "SetWindowLongA(" + file + ", -16, 0)",
+                         }));
+
+  // Pressing the focused button at once runs OK, which refuses the empty name.
+  static_cast<forms::CommandButton*>(form.ActiveControl())->InputClick();
+  EXPECT_EQ(FieldMessages(), std::vector<Text>{kNameMessage});
+  EXPECT_EQ(form.ActiveControl(), &form.Txt_Name);
+}
+
+// The outer size less the screen, rounded halves to even, then halved toward zero.
+TEST_F(ShortcutDialogTest, CentringRoundsTheDifferenceThenHalvesTowardZero) {
+  struct Case {
+    float twips_per_pixel;
+    int non_client_pixels;
+    int screen_width, screen_height;
+    float left, top;
+  };
+  const Case cases[] = {
+      // 14 twips per pixel (13.5 rounded) x 987 = 13818 less 5224.5 = 8593.5 -> 8594 -> 4297;
+      // 14 x 740 = 10360 less 4804.5 = 5555.5 -> 5556 -> 2778.
+      {13.5f, 7, 1024, 768, 4297, 2778},
+      // A screen narrower than the dialog: 4515 - 5250 = -735 -> -367.
+      {15, 8, 301, 768, -367, 3345},
+  };
+  for (const Case& c : cases) {
+    fake_.twips_per_pixel_x = fake_.twips_per_pixel_y = c.twips_per_pixel;
+    fake_.non_client_pixels = c.non_client_pixels;
+    fake_.screen_width_pixels = c.screen_width;
+    fake_.screen_height_pixels = c.screen_height;
+    Start();
+    Form_SC& form = Open();
+    EXPECT_EQ(form.Left(), c.left) << c.twips_per_pixel;
+    EXPECT_EQ(form.Top(), c.top) << c.twips_per_pixel;
+    UnloadShortcutDialog();
+  }
+}
+
+TEST_F(ShortcutDialogTest, OKTestsTheFieldsInOrder) {
+  MakeFolder("links");
+  MakeFolder(".hidden-folder");
+  MakeFile("plain.txt");
+  MakeFile("TData01.tzd");
+  MakeFile(".hidden.tzd");
+  struct Case {
+    const char* what;
+    Text name;
+    int place;
+    Text folder, file;
+    Text message;  // empty when every test passes
+    forms::TextBox Form_SC::*focus;
+  };
+  const Text tzd = PathOf("TData01.tzd");
+  const Case cases[] = {
+      {"a name of spaces", u"   ", 0, u"", u"", kNameMessage, &Form_SC::Txt_Name},
+      {"no folder", u"F", 2, u"", tzd, kNoFolderMessage, &Form_SC::Txt_Place},
+      {"a folder of spaces", u"F", 2, u"   ", tzd, kNoFolderMessage, &Form_SC::Txt_Place},
+      {"a missing folder", u"F", 2, PathOf("nowhere"), u"", kFolderMissingMessage,
+       &Form_SC::Txt_Place},
+      {"a hidden folder", u"F", 2, PathOf(".hidden-folder"), u"", kFolderMissingMessage,
+       &Form_SC::Txt_Place},
+      {"a folder", u"F", 2, PathOf("links"), u"", u"", nullptr},
+      {"a folder with a trailing separator", u"F", 2, PathOf("links/"), u"", u"", nullptr},
+      {"an ordinary file as the folder", u"F", 2, PathOf("plain.txt"), u"", u"", nullptr},
+      {"a missing data file", u"F", 0, u"", PathOf("TData02.tzd"), kFileMissingMessage,
+       &Form_SC::Txt_File},
+      {"a folder as the data file", u"F", 1, u"", PathOf("links"), kFileMissingMessage,
+       &Form_SC::Txt_File},
+      {"a hidden data file", u"F", 0, u"", PathOf(".hidden.tzd"), kFileMissingMessage,
+       &Form_SC::Txt_File},
+      {"a pattern that matches", u"F", 0, u"", PathOf("*.TZD"), u"", nullptr},
+      {"a pattern that matches nothing", u"F", 0, u"", PathOf("*.bmp"), kFileMissingMessage,
+       &Form_SC::Txt_File},
+      {"a bare name in the current folder", u"F", 0, u"", u"TData01.tzd", u"", nullptr},
+      {"no data file", u"F", 0, u"", u"", u"", nullptr},
+  };
+  const Text previous_folder = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(PathOf("")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.message_boxes.clear();
+    Form_SC& form = Open();
+    Fill(form, c.name, c.place, c.folder, c.file);
+    form.Btn_OK(0).InputClick();
+    if (c.message.empty()) {
+      EXPECT_EQ(FieldMessages(), std::vector<Text>{});
+      EXPECT_EQ(ShortcutWindow.get(), nullptr) << "the dialog closes after the writer";
+    } else {
+      EXPECT_EQ(FieldMessages(), std::vector<Text>{c.message});
+      ASSERT_NE(ShortcutWindow.get(), nullptr) << "a failing test leaves the dialog open";
+      EXPECT_EQ(form.ActiveControl(), &(form.*c.focus));
+      UnloadShortcutDialog();
+    }
+  }
+  platform::SetCurrentFolder(previous_folder);
+}
+
+TEST_F(ShortcutDialogTest, TrimmingDoneBeforeAFailingTestStaysInTheBoxes) {
+  Form_SC& form = Open();
+  Fill(form, u"  Frame  ", 2, u"  " + PathOf("nowhere") + u"  ", u"  TData01.tzd  ");
+  form.Btn_OK(0).InputClick();
+  EXPECT_EQ(FieldMessages(), std::vector<Text>{kFolderMissingMessage});
+  EXPECT_EQ(form.Txt_Name.GetText(), u"Frame");
+  EXPECT_EQ(form.Txt_Place.GetText(), PathOf("nowhere"));
+  EXPECT_EQ(form.Txt_File.GetText(), u"  TData01.tzd  ") << "not reached, not trimmed";
+}
+
+TEST_F(ShortcutDialogTest, TheDisabledFolderBoxIsIgnoredForTheDesktopAndTheStartupFolder) {
+  for (int place : {0, 1}) {
+    SCOPED_TRACE(place);
+    fake_.message_boxes.clear();
+    Form_SC& form = Open();
+    Fill(form, u"Frame", 2, u"  no such folder  ", u"");
+    EXPECT_TRUE(form.Txt_Place.Enabled());
+    EXPECT_TRUE(form.Btn_Place.Enabled());
+    form.Op_Place(place).InputClick();
+    EXPECT_FALSE(form.Txt_Place.Enabled());
+    EXPECT_FALSE(form.Btn_Place.Enabled());
+    EXPECT_EQ(form.Txt_Place.GetText(), u"  no such folder  ");
+    form.Btn_OK(0).InputClick();
+    EXPECT_EQ(FieldMessages(), std::vector<Text>{});
+    EXPECT_EQ(ShortcutWindow.get(), nullptr);
+  }
+}
+
+TEST_F(ShortcutDialogTest, ShowingAgainWhileOpenPreparesTheDialogAndKeepsTheTexts) {
+  Form_SC& form = Open();
+  const float left = form.Left(), top = form.Top();
+  Fill(form, u"Frame", 2, u"/tmp", u"TData01.tzd");
+  form.Txt_File.SetFocus();
+  form.InputMoved(0, 0);
+
+  EXPECT_EQ(&Open(), &form);
+  EXPECT_EQ(form.Left(), left);
+  EXPECT_EQ(form.Top(), top);
+  EXPECT_TRUE(form.Op_Place(0).Value());
+  EXPECT_FALSE(form.Op_Place(2).Value());
+  EXPECT_FALSE(form.Txt_Place.Enabled());
+  EXPECT_FALSE(form.Btn_Place.Enabled());
+  EXPECT_EQ(form.Txt_Name.GetText(), u"Frame");
+  EXPECT_EQ(form.Txt_Place.GetText(), u"/tmp");
+  EXPECT_EQ(form.Txt_File.GetText(), u"TData01.tzd");
+  EXPECT_EQ(form.ActiveControl(), &form.Txt_File) << "the focus stays where it was";
+}
+
+TEST_F(ShortcutDialogTest, CancelClosesWithoutATestAndTheNextDialogIsEmpty) {
+  Form_SC& form = Open();
+  const HWND window = form.hWnd();
+  Fill(form, u"   ", 2, u"", u"missing");
+  form.Btn_OK(1).InputClick();
+  EXPECT_TRUE(fake_.message_boxes.empty());
+  EXPECT_EQ(ShortcutWindow.get(), nullptr);
+  EXPECT_EQ(fake_.windows.count(window), 0u) << "the window is gone";
+
+  Form_SC& next = Open();
+  EXPECT_TRUE(next.Txt_Name.GetText().empty());
+  EXPECT_TRUE(next.Txt_Place.GetText().empty());
+  EXPECT_TRUE(next.Txt_File.GetText().empty());
+  EXPECT_EQ(next.ActiveControl(), &next.Btn_OK(0));
+}
+
+TEST_F(ShortcutDialogTest, CancelledBrowseDialogsLeaveTheBoxesAsTheyWere) {
+  Form_SC& form = Open();
+  form.Op_Place(2).InputClick();
+  form.Txt_Place.InputText(u"/typed");
+  form.Txt_File.InputText(u"typed.tzd");
+  form.Btn_Place.InputClick();
+  form.Btn_File.InputClick();
+  EXPECT_EQ(form.Txt_Place.GetText(), u"/typed");
+  EXPECT_EQ(form.Txt_File.GetText(), u"typed.tzd");
+}
+
+TEST_F(ShortcutDialogTest, TheDialogClosesWithTheProgram) {
+  Open();
+  Frame().SPop_1(10).InputClick();
+  EXPECT_EQ(ShortcutWindow.get(), nullptr);
+  EXPECT_TRUE(fake_.ended);
+}
+
+// The program runs as long as one of its forms is loaded.
+TEST_F(ShortcutDialogTest, ClosingTheDialogAfterTheFrameEndsTheProgram) {
+  Form_SC& form = Open();
+  Frame().InputClosed();
+  EXPECT_FALSE(fake_.ended);
+  form.Btn_OK(1).InputClick();
+  EXPECT_TRUE(fake_.ended);
+}
+
+}  // namespace
+}  // namespace tz::testing
