@@ -1,0 +1,241 @@
+"""scripts/install and scripts/uninstall end to end, and the help item of an installed frame.
+
+Usage: python3 test_install.py PATH/TO/tazel
+Installs that executable (TAZEL=...) into a temporary prefix whose name needs
+quoting, starts it from its launcher's Exec line on a private desktop, checks
+the launcher, the icons and the help item, and uninstalls it again.
+"""
+
+import os
+import shlex
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+ROOT = os.path.abspath(os.path.join(harness.HERE, "..", ".."))
+MANUAL = os.path.join(ROOT, "assets", "help", "Tazel.html")
+PREFIX_NAME = 'my "apps" $HOME'  # a space, quotes and a dollar: the launcher must quote them
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def script(name, *args, env):
+    return subprocess.run([os.path.join(ROOT, "scripts", name), *args], env=env, cwd=ROOT,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+
+
+def tree(top):
+    """Every path below top, relative to it; folders end with '/'."""
+    found = set()
+    for base, dirs, files in os.walk(top):
+        rel = os.path.relpath(base, top)
+        found.update(os.path.normpath(os.path.join(rel, d)) + "/" for d in dirs)
+        found.update(os.path.normpath(os.path.join(rel, f)) for f in files)
+    return found
+
+
+def desktop_entry(path):
+    """The keys of a launcher's [Desktop Entry] group, values unescaped as strings."""
+    entry, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                entry[key.strip()] = unescape_string(value.strip())
+    return entry
+
+
+def unescape_string(value):
+    out, i = [], 0
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value):
+            out.append({"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(value[i + 1], value[i + 1]))
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+def exec_argv(value):
+    """The argument vector of an (already string-unescaped) Exec value, by the
+    Desktop Entry quoting rules; %% becomes %, other field codes are dropped."""
+    argv, arg, i, quoted, started = [], [], 0, False, False
+    while i < len(value):
+        c = value[i]
+        if quoted:
+            if c == "\\" and i + 1 < len(value) and value[i + 1] in '"`$\\':
+                arg.append(value[i + 1])
+                i += 1
+            elif c == '"':
+                quoted = False
+            else:
+                arg.append(c)
+        elif c == '"':
+            quoted = started = True
+        elif c == " ":
+            if started:
+                argv.append("".join(arg))
+            arg, started = [], False
+        elif c == "%" and i + 1 < len(value):
+            if value[i + 1] == "%":
+                arg.append("%")
+                started = True
+            i += 1
+        else:
+            arg.append(c)
+            started = True
+        i += 1
+    if quoted:
+        raise ValueError("unterminated quote in Exec=%r" % value)
+    if started:
+        argv.append("".join(arg))
+    return argv
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s is not a PNG file" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class InstallTest(unittest.TestCase):
+    def install_on_desktop(self):
+        """A private desktop with Tazel installed into a prefix in its temporary home."""
+        self.d = self.enterContext(harness.Desktop())
+        self.env = dict(self.d.env, TAZEL=PROGRAM)
+        self.prefix = os.path.join(self.d.env["HOME"], PREFIX_NAME)
+        self.appdir = os.path.join(self.prefix, "share", "tazel")
+        r = script("install", self.prefix, env=self.env)
+        self.assertEqual(r.returncode, 0, "install failed:\n" + r.stdout + r.stderr)
+
+    def start_from_launcher(self):
+        entry = desktop_entry(os.path.join(self.prefix, "share", "applications", "tazel.desktop"))
+        proc = self.d.start(exec_argv(entry["Exec"]), cwd=self.d.env["HOME"])
+        return proc, self.d.find_window(proc, wm_class="tazel")
+
+    def open_menu(self, wid):
+        g = self.d.geometry(wid)
+        before = self.d.popups()
+        self.d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
+        return self.d.wait_new_popup(before)
+
+    def test_install_run_reinstall_and_uninstall_keeping_the_users_files(self):
+        self.install_on_desktop()
+        r = script("install", self.prefix, env=self.env)  # again, over the first installation
+        self.assertEqual(r.returncode, 0, "second install failed:\n" + r.stdout + r.stderr)
+
+        self.assertEqual(sorted(os.listdir(self.appdir)), ["Tazel.html", "tazel"],
+                         "the program's folder holds the executable and the help, nothing else")
+        self.assertEqual(read(os.path.join(self.appdir, "tazel")), read(os.path.realpath(PROGRAM)))
+        self.assertTrue(os.access(os.path.join(self.appdir, "tazel"), os.X_OK), "tazel not executable")
+        self.assertEqual(read(os.path.join(self.appdir, "Tazel.html")), read(MANUAL))
+        self.assertTrue(stat.S_IMODE(os.stat(self.appdir).st_mode) & stat.S_IWUSR,
+                        "the program's folder is not writable by its owner")
+        command = os.path.join(self.prefix, "bin", "tazel")
+        self.assertTrue(os.path.islink(command), "bin/tazel is not a symbolic link")
+        self.assertEqual(os.path.realpath(command), os.path.join(self.appdir, "tazel"))
+
+        proc, wid = self.start_from_launcher()
+        self.assertTrue(self.d.geometry(wid).mapped)
+        self.open_menu(wid)
+        self.d.key("Up", "Return")  # the last item, 終　了
+        self.assertEqual(self.d.wait_exit(proc, 30, "the installed frame to exit"), 0, self.d.log(proc))
+
+        # Stand-ins for what the user made: a frame data file and a launcher of their own.
+        user_files = {"share/tazel/TData01.tzd", "share/applications/My frame.desktop"}
+        for rel in user_files:
+            with open(os.path.join(self.prefix, rel), "w") as f:
+                f.write("the user's\n")
+        r = script("uninstall", self.prefix, env=self.env)
+        self.assertEqual(r.returncode, 0, "uninstall failed:\n" + r.stdout + r.stderr)
+        self.assertEqual(tree(self.prefix),
+                         user_files | {"share/", "share/tazel/", "share/applications/"},
+                         "what is left in the prefix after uninstall")
+
+        r = script("uninstall", self.prefix, env=self.env)
+        self.assertNotEqual(r.returncode, 0, "a second uninstall reported success")
+        self.assertIn("no Tazel installation", r.stderr)
+
+    def test_launcher_validates_and_icons_are_in_the_hicolor_theme(self):
+        self.install_on_desktop()
+        launcher = os.path.join(self.prefix, "share", "applications", "tazel.desktop")
+        r = subprocess.run(["desktop-file-validate", launcher], capture_output=True, text=True)
+        self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""), "desktop-file-validate")
+
+        entry = desktop_entry(launcher)
+        command = os.path.join(self.prefix, "bin", "tazel")
+        self.assertEqual(exec_argv(entry["Exec"]), [command], "Exec=" + entry["Exec"])
+        self.assertEqual(entry.get("TryExec"), command)
+        self.assertEqual((entry.get("Type"), entry.get("Icon"), entry.get("StartupWMClass")),
+                         ("Application", "tazel", "tazel"))
+
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                icon = os.path.join(self.prefix, "share", "icons", "hicolor",
+                                    "%dx%d" % (size, size), "apps", "tazel.png")
+                self.assertEqual(png_size(icon), (size, size))
+        self.assertEqual(read(os.path.join(self.prefix, "share/icons/hicolor/32x32/apps/tazel.png")),
+                         read(os.path.join(ROOT, "assets", "tazel-32.png")), "the 32 x 32 icon")
+
+    # The Qt help still opens nothing; drop this mark when it opens Tazel.html.
+    @unittest.expectedFailure
+    def test_help_item_opens_the_installed_manual(self):
+        self.install_on_desktop()
+        recorder_dir = self.d.temp_dir("recorder")
+        record = os.path.join(recorder_dir, "opened")
+        with open(os.path.join(recorder_dir, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> %s\n' % shlex.quote(record))
+        os.chmod(os.path.join(recorder_dir, "xdg-open"), 0o755)
+        self.d.env["PATH"] = recorder_dir + os.pathsep + self.d.env["PATH"]
+
+        proc, wid = self.start_from_launcher()
+        self.open_menu(wid)
+        self.d.key(*["Down"] * 5, "Return")  # the fifth item (separators are skipped): ヘルプ
+
+        def opened():
+            if proc.poll() is not None:
+                raise harness.GaveUp("tazel exited after ヘルプ\n" + self.d.log(proc))
+            with open(record) as f:
+                return f.read().splitlines()
+        lines = harness.wait_for(opened, bool, 30, "xdg-open to be run by the help item")
+        manual = os.path.join(self.appdir, "Tazel.html")
+        self.assertIn(lines, ([manual], ["file://" + manual]), "the arguments xdg-open got")
+
+    def test_system_wide_prefixes_are_refused(self):
+        tmp = self.enterContext(tempfile.TemporaryDirectory(prefix="tazel-install-"))
+        os.symlink("/usr", os.path.join(tmp, "to-usr"))
+        prefixes = ["/usr", "/usr/local", "/opt/tazel", "/", "/usr/../usr/local/",
+                    os.path.join(tmp, "to-usr")]
+        # TAZEL names no file, so a prefix that slipped through fails before anything is written.
+        env = dict(os.environ, TAZEL=os.path.join(tmp, "no-such-program"))
+        for prefix in prefixes:
+            with self.subTest(prefix=prefix):
+                r = script("install", prefix, env=env)
+                self.assertNotEqual(r.returncode, 0, "install into %s reported success" % prefix)
+                self.assertIn("system-wide prefix", r.stderr)
+        if os.geteuid() != 0:  # root may write anywhere
+            locked = os.path.join(tmp, "locked")
+            os.mkdir(locked, 0o555)
+            r = script("install", os.path.join(locked, "prefix"), env=env)
+            self.assertIn("not writable by you", r.stderr)
+            self.assertEqual(os.listdir(locked), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
