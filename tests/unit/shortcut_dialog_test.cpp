@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fixture.h"
+#include "platform/fake/fake_dialog_script.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
@@ -21,10 +22,12 @@ const Text kFileMissingMessage = u"ファイルが存在しません。";
 class ShortcutDialogTest : public ProgramTest {
  protected:
   void SetUp() override {
+    previous_folder_ = platform::CurrentFolder();
     Start();
     // The writer's question, should it come, is answered No: nothing is written.
     fake_.message_box_answers.assign(8, platform::vbNo);
   }
+  void TearDown() override { platform::SetCurrentFolder(previous_folder_); }
   // Opens the dialog from the frame's popup menu.
   Form_SC& Open() {
     Frame().SPop_1(6).InputClick();
@@ -52,6 +55,8 @@ class ShortcutDialogTest : public ProgramTest {
     form.Txt_Place.InputText(folder);
     form.Txt_File.InputText(file);
   }
+
+  Text previous_folder_;
 };
 
 TEST_F(ShortcutDialogTest, OpensCentredWithTheDesktopSelectedAndTheFocusOnOK) {
@@ -155,7 +160,6 @@ TEST_F(ShortcutDialogTest, OKTestsTheFieldsInOrder) {
       {"a bare name in the current folder", u"F", 0, u"", u"TData01.tzd", u"", nullptr},
       {"no data file", u"F", 0, u"", u"", u"", nullptr},
   };
-  const Text previous_folder = platform::CurrentFolder();
   ASSERT_TRUE(platform::SetCurrentFolder(PathOf("")));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,7 +177,6 @@ TEST_F(ShortcutDialogTest, OKTestsTheFieldsInOrder) {
       UnloadShortcutDialog();
     }
   }
-  platform::SetCurrentFolder(previous_folder);
 }
 
 TEST_F(ShortcutDialogTest, TrimmingDoneBeforeAFailingTestStaysInTheBoxes) {
@@ -240,15 +243,40 @@ TEST_F(ShortcutDialogTest, CancelClosesWithoutATestAndTheNextDialogIsEmpty) {
   EXPECT_EQ(next.ActiveControl(), &next.Btn_OK(0));
 }
 
-TEST_F(ShortcutDialogTest, CancelledBrowseDialogsLeaveTheBoxesAsTheyWere) {
+TEST_F(ShortcutDialogTest, BrowseButtonsFillTheirBoxesAndACancelKeepsThem) {
+  MakeFolder("links");
+  MakeFolder("elsewhere");
+  MakeFile("elsewhere/TData07.tzd");
   Form_SC& form = Open();
+  form.Txt_Name.InputText(u"Frame");
   form.Op_Place(2).InputClick();
-  form.Txt_Place.InputText(u"/typed");
-  form.Txt_File.InputText(u"typed.tzd");
-  form.Btn_Place.InputClick();
-  form.Btn_File.InputClick();
-  EXPECT_EQ(form.Txt_Place.GetText(), u"/typed");
-  EXPECT_EQ(form.Txt_File.GetText(), u"typed.tzd");
+  fake_.dialogs.folders = {PathOf("links"), std::nullopt};
+  fake_.dialogs.files = {PathOf("elsewhere/TData07.tzd"), std::nullopt};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "chosen" : "cancelled");
+    form.Btn_Place.InputClick();
+    form.Btn_File.InputClick();
+    EXPECT_EQ(form.Txt_Place.GetText(), PathOf("links"));
+    EXPECT_EQ(form.Txt_File.GetText(), u"TData07.tzd") << "the name without its folder";
+  }
+
+  using namespace std::string_literals;
+  ASSERT_EQ(fake_.dialogs.folder_dialogs.size(), 2u);
+  const platform::BROWSEINFO& folder = fake_.dialogs.folder_dialogs[0];
+  EXPECT_EQ(folder.hwndOwner, form.hWnd());
+  EXPECT_EQ(folder.lpszTitle, text::ToAnsi(u"ｼｮｰﾄｶｯﾄの作成フォルダ"));
+  ASSERT_EQ(fake_.dialogs.open_dialogs.size(), 2u);
+  const platform::OPENFILENAME& open = fake_.dialogs.open_dialogs[0];
+  EXPECT_EQ(open.hwndOwner, form.hWnd());
+  EXPECT_EQ(open.lpstrFilter, text::ToAnsi(u"Tazelﾃﾞｰﾀ (*.tzd)\0*.tzd\0\0"s));
+  EXPECT_EQ(open.nFilterIndex, 1u);
+  EXPECT_EQ(open.lpstrInitialDir, text::ToAnsi(AppDir));
+  EXPECT_EQ(open.lpstrTitle, text::ToAnsi(u"Tazelﾃﾞｰﾀの参照"));
+
+  // The open dialog made the chosen file's folder the current one, so its bare name passes.
+  form.Btn_OK(0).InputClick();
+  EXPECT_EQ(FieldMessages(), std::vector<Text>{});
+  EXPECT_EQ(ShortcutWindow.get(), nullptr);
 }
 
 TEST_F(ShortcutDialogTest, TheDialogClosesWithTheProgram) {
