@@ -1,7 +1,7 @@
-// The program's entry: the Qt backend on Linux desktops, then Main and the event loop.
+// The program's entry: the platform's backend, then Main and the event loop.
 #include "core/module_tazel.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/entry.h"
 
 int main(int argc, char** argv) {
-  return tz::qt::Run(argc, argv, &tz::Main);
+  return tz::platform::Run(argc, argv, &tz::Main);
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_backend.h"
+#include "platform/entry.h"
 
 #include <QApplication>
 #include <QFont>
@@ -34,6 +34,12 @@ void PrepareEnvironment() {
 
 }  // namespace
 
+}  // namespace tz::qt
+
+namespace tz::platform {
+
+using namespace tz::qt;
+
 int Run(int argc, char** argv, void (*entry)()) {
   PrepareEnvironment();
   // The toolkit sees no arguments of ours: a frame data file's name is never taken for one of
@@ -62,4 +68,4 @@ int Run(int argc, char** argv, void (*entry)()) {
   return status;
 }
 
-}  // namespace tz::qt
+}  // namespace tz::platform
