@@ -1,11 +1,184 @@
 #include "core/frame_data.h"
 
+#include <cmath>
+#include <limits>
+
+#include "core/data_file_numbering.h"
+#include "core/frame_data_format.h"
+#include "core/module_tazel.h"
+#include "core/numbers.h"
+#include "core/numeric_text.h"
+#include "dialogs/file_choosers.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "window/display_mode.h"
+#include "window/form_tazel.h"
+
 namespace tz {
 
-void SaveFrameData() {}
+namespace {
 
-bool LoadFrameData(std::int16_t) {
+constexpr int kSystemModalError = platform::vbSystemModal + platform::vbCritical;  // 4112
+constexpr int kError = platform::vbCritical;                                       // 16
+constexpr int kQuestion = platform::vbSystemModal + platform::vbQuestion + platform::vbYesNo;
+const Text kTitle = u"The Tazel";
+const Text kInvalid = u"データファイルが不正です。";
+
+// A well-formed file is a path and a few numbers; more than this is never needed to read one,
+// and reading stops here however long a line or a file is.
+constexpr std::size_t kReadLimit = 64 * 1024;
+constexpr std::int32_t kLargestColour = 0xFFFFFF;
+
+void Message(const Text& prompt, int style) {
+  platform::MsgBox(prompt, style, kTitle);
+}
+
+bool Invalid(int style) {
+  Message(kInvalid, style);
   return false;
+}
+
+// The window's place and outer size in twips, as a frame data file's line 2 gives them.
+struct WindowTwips {
+  std::int32_t left, top, width, height;
+};
+
+// A numeric field as a whole number (halves to even); empty when it is not numeric or does not
+// fit into 32 bits.
+std::optional<std::int32_t> WholeNumber(const Text& field) {
+  const std::optional<double> value = NumericValue(field);
+  return value ? RoundedLong(*value) : std::nullopt;
+}
+
+std::optional<std::int32_t> Fit32(std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+// The outer size in twips of a picture area of `pixels`; empty for a negative size or one
+// whose twips do not fit into 32 bits.
+std::optional<std::int32_t> OuterTwips(std::int32_t pixels, std::int32_t twips_per_pixel) {
+  if (pixels < 0) return std::nullopt;
+  return Fit32(BorderTwips + (static_cast<std::int64_t>(pixels) + 24) * twips_per_pixel);
+}
+
+// The geometry of line 2 in twips, or empty when a field is not numeric or out of range. The
+// pixels read are kept for the off-screen rule.
+std::optional<WindowTwips> GeometryTwips(const std::array<Text, 4>& fields,
+                                         std::array<std::int32_t, 4>& pixels) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<std::int32_t> number = WholeNumber(fields[i]);
+    if (!number) return std::nullopt;
+    pixels[i] = *number;
+  }
+  const auto left = Fit32(static_cast<std::int64_t>(pixels[0]) * TwipsPerPixelX);
+  const auto top = Fit32(static_cast<std::int64_t>(pixels[1]) * TwipsPerPixelY);
+  const auto width = OuterTwips(pixels[2], TwipsPerPixelX);
+  const auto height = OuterTwips(pixels[3], TwipsPerPixelY);
+  if (!left || !top || !width || !height) return std::nullopt;
+  return WindowTwips{*left, *top, *width, *height};
+}
+
+std::optional<std::int32_t> Colour(const Text& field) {
+  const std::optional<std::int32_t> colour = WholeNumber(field);
+  if (!colour || *colour < 0 || *colour > kLargestColour) return std::nullopt;
+  return colour;
+}
+
+// Applies the file's stages in order (picture, geometry, colour, display mode) and stops at the
+// first check that fails; what was applied before it stays.
+bool ApplyFrameData(const RawFrameData& raw) {
+  Form_TAZEL& frame = *FrameWindow;
+  PicturePath = raw.picture_path;
+  if (!platform::FileExists(PicturePath)) return Invalid(kSystemModalError);
+  const platform::PictureRef picture = platform::LoadPicture(PicturePath);
+  if (!picture) return Invalid(kSystemModalError);
+  frame.Img_Pic.SetPicture(picture);
+
+  std::array<std::int32_t, 4> pixels{};
+  const std::optional<WindowTwips> window = GeometryTwips(raw.geometry, pixels);
+  if (!window) return Invalid(kError);
+  frame.Move(static_cast<float>(window->left), static_cast<float>(window->top),
+             static_cast<float>(window->width), static_cast<float>(window->height));
+  if (pixels[1] > ScreenPixelsY && pixels[0] > ScreenPixelsX) frame.Move(0, 0);
+
+  const std::optional<std::int32_t> colour = Colour(raw.colour);
+  if (!colour) return Invalid(kError);
+  frame.Pic_Back(0).SetBackColor(*colour);
+
+  for (std::int16_t mode = 1; mode <= 3; ++mode) {
+    if (raw.display_mode == text::FromUtf8(std::to_string(mode))) {
+      SetDisplayMode(mode);
+      return true;
+    }
+  }
+  return Invalid(kError);
+}
+
+// The digit of the display item that has the check mark; empty when none has.
+Text CheckedDisplayMode(Form_TAZEL& frame) {
+  for (int item = 1; item <= 3; ++item) {
+    if (frame.SPop_2(item).Checked()) return text::FromUtf8(std::to_string(item));
+  }
+  return Text();
+}
+
+// The frame as it is now: its edges in whole pixels (toward zero), the picture area's size
+// from the outer size (floored) less the 24-pixel frame allowance.
+FrameRecord CurrentFrame() {
+  Form_TAZEL& frame = *FrameWindow;
+  FrameRecord record;
+  record.picture_path = PicturePath;
+  record.left = CLng(frame.Left()) / TwipsPerPixelX;
+  record.top = CLng(frame.Top()) / TwipsPerPixelY;
+  record.width =
+      CLng(std::floor((static_cast<double>(frame.Width()) - BorderTwips) / TwipsPerPixelX)) - 24;
+  record.height =
+      CLng(std::floor((static_cast<double>(frame.Height()) - BorderTwips) / TwipsPerPixelY)) - 24;
+  record.display_mode = CheckedDisplayMode(frame);
+  record.colour = frame.Pic_Back(0).BackColor();
+  return record;
+}
+
+}  // namespace
+
+void SaveFrameData() {
+  if (PicturePath.empty()) {
+    Message(u"絵が読込まれていません。", kSystemModalError);
+    return;
+  }
+  if (platform::MsgBox(u"現在の状態を保存します。\r\nよろしいですか？", kQuestion, kTitle) !=
+      platform::vbYes)
+    return;
+  DataFileName = ProposeDataFileName(AppDir);
+  DataFilePath = platform::JoinPath(AppDir, DataFileName);
+  BrowseForSaveFile();
+  if (DataFilePath.empty()) return;
+  // Written whole beside the old file and renamed over it: a failed write leaves the old file.
+  if (!platform::ReplaceFile(DataFilePath, FrameDataBytes(CurrentFrame())))
+    Message(u"データの保存に失敗しました。", kSystemModalError);
+}
+
+bool LoadFrameData(std::int16_t ask) {
+  if (ask == 1) {
+    BrowseForOpenFile(DataFilePath, 1);
+    if (DataFilePath.empty()) return true;
+  }
+  if (!platform::FileExists(DataFilePath)) {
+    Message(u"ファイルがありません。", kSystemModalError);
+    return false;
+  }
+  // One byte beyond the limit tells whether the file goes on past what is read.
+  const std::optional<std::string> bytes = platform::ReadFileHead(DataFilePath, kReadLimit + 1);
+  if (!bytes) return Invalid(kSystemModalError);
+  const bool whole = bytes->size() <= kReadLimit;
+  const std::optional<RawFrameData> raw =
+      ReadRawFrameData(std::string_view(*bytes).substr(0, kReadLimit), whole);
+  if (!raw) return Invalid(kSystemModalError);
+  return ApplyFrameData(*raw);
 }
 
 }  // namespace tz

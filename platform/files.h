@@ -1,6 +1,6 @@
 // Files and folders as the program sees them. Paths are the program's text; each backend
 // converts them through the code page. A name that begins with "." is hidden; only regular files
-// count as files (no folders, devices, FIFOs or sockets).
+// count as files (no folders, devices, FIFOs or sockets). A path holding a NUL names nothing.
 #pragma once
 
 #include <optional>
@@ -30,6 +30,9 @@ bool MatchesPattern(const Text& name, const Text& pattern);
 // The whole content of a regular file, at most `max_bytes`; empty when it cannot be read or
 // is larger.
 std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes);
+// The first `max_bytes` of a regular file, all of it when it is shorter; empty when it cannot be
+// read. A caller that asks for one byte more than it uses learns whether the file goes on.
+std::optional<std::string> ReadFileHead(const Text& path, std::size_t max_bytes);
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a failed
 // write leaves the old file as it was. False when anything failed; nothing half-written stays.
 bool ReplaceFile(const Text& path, std::string_view bytes);

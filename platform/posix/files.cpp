@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,7 +14,10 @@ namespace tz::platform {
 
 namespace {
 
+// The path in the code page; empty for a path with a NUL, which the system would cut there and
+// so take for another file.
 std::string NativePath(const Text& path) {
+  if (path.find(u'\0') != Text::npos) return {};
   return text::ToAnsi(path);
 }
 
@@ -89,6 +93,7 @@ bool FolderExists(const Text& path) {
 
 std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
   std::vector<Text> names;
+  if (folder.find(u'\0') != Text::npos) return names;
   const std::string native_folder = NativePath(folder);
   ForEachEntry(native_folder, [&](const std::string& name) {
     if (IsHiddenName(name)) return true;
@@ -124,22 +129,27 @@ bool DirectorySearch(const Text& path, bool include_folders) {
   return found;
 }
 
-std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
+namespace {
+
+// Reads a regular file; past `max_bytes` it stops and, unless `keep_head`, fails.
+std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, bool keep_head) {
   const std::string native = NativePath(path);
-  if (!StatIs(native, S_IFREG)) return std::nullopt;
+  if (native.empty() || !StatIs(native, S_IFREG)) return std::nullopt;
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buffer[65536];
   bool ok = true;
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+  while (bytes.size() < max_bytes || !keep_head) {
+    const std::size_t want =
+        keep_head ? std::min(sizeof buffer, max_bytes - bytes.size()) : sizeof buffer;
+    const ssize_t got = read(fd, buffer, want);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ok = got == 0;
       break;
     }
-    if (bytes.size() + static_cast<std::size_t>(got) > max_bytes) {
+    if (!keep_head && bytes.size() + static_cast<std::size_t>(got) > max_bytes) {
       ok = false;
       break;
     }
@@ -148,6 +158,16 @@ std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
   close(fd);
   if (!ok) return std::nullopt;
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
+  return ReadBounded(path, max_bytes, false);
+}
+
+std::optional<std::string> ReadFileHead(const Text& path, std::size_t max_bytes) {
+  return ReadBounded(path, max_bytes, true);
 }
 
 bool ReplaceFile(const Text& path, std::string_view bytes) {

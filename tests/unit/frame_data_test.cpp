@@ -1,0 +1,390 @@
+// Saving the frame to a frame data file and restoring it, with real files in the program's
+// folder, from the menu and from the command line.
+#include "core/frame_data.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "fixture.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "window/display_mode.h"
+
+namespace tz::testing {
+namespace {
+
+using namespace std::literals;
+
+const Text kInvalid = u"データファイルが不正です。";
+const Text kQuestion = u"現在の状態を保存します。\r\nよろしいですか？";
+constexpr std::int32_t kNavy = 8388608;
+
+std::string Repeat(std::string_view part, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+class FrameDataTest : public ProgramTest {
+ protected:
+  void SetUp() override { Start(); }
+
+  std::string PathOf(const std::string& name) const { return (temp_dir_ / name).string(); }
+  Text TextPathOf(const std::string& name) const { return text::FromUtf8(PathOf(name)); }
+  Text Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary).write(bytes.data(), std::ssize(bytes));
+    return TextPathOf(name);
+  }
+  std::string ReadBack(const std::string& name) const {
+    std::ifstream file(PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  // A bitmap's header, all that the fake backend decodes of a picture.
+  Text WritePicture(const std::string& name, int width, int height) const {
+    std::string bytes = "BM" + std::string(24, '\0');
+    for (int i = 0; i < 4; ++i) {
+      bytes[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+      bytes[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+    }
+    return Write(name, bytes);
+  }
+  // Puts the frame at a pixel position with a picture area, a display mode and a colour.
+  void Arrange(int left, int top, int width, int height, std::int16_t mode, std::int32_t colour) {
+    Frame().Move(static_cast<float>(left * 15), static_cast<float>(top * 15),
+                 static_cast<float>(BorderTwips + (width + 24) * 15),
+                 static_cast<float>(BorderTwips + (height + 24) * 15));
+    SetDisplayMode(mode);
+    Frame().Pic_Back(0).SetBackColor(colour);
+  }
+  // Loads `name` from the program's folder without asking.
+  bool Load(const std::string& name) {
+    DataFilePath = TextPathOf(name);
+    return LoadFrameData(0);
+  }
+  // Saves, answering the question with Yes.
+  void Save() {
+    fake_.message_box_answers.push_back(platform::vbYes);
+    SaveFrameData();
+  }
+  std::vector<Text> Prompts() const {
+    std::vector<Text> prompts;
+    for (const fake::MessageBoxCall& call : fake_.message_boxes) prompts.push_back(call.prompt);
+    return prompts;
+  }
+  int CheckedMode() {
+    int mode = 0;
+    for (int item = 1; item <= 3; ++item) {
+      if (Frame().SPop_2(item).Checked()) mode = mode * 10 + item;
+    }
+    return mode;
+  }
+  std::string Bounds() {
+    return std::to_string(Pixels(Frame().Left())) + "," + std::to_string(Pixels(Frame().Top())) +
+           " " + std::to_string(ClientWidthPixels() - 24) + "x" +
+           std::to_string(ClientHeightPixels() - 24);
+  }
+};
+
+TEST_F(FrameDataTest, SavedFrameIsRestoredFromTheCommandLine) {
+  const struct {
+    int left, top, width, height;
+    std::int16_t mode;
+    std::int32_t colour;
+  } cases[] = {
+      {-20, -30, 320, 240, 1, 0x123456},  // partly off the left and top edges
+      {100, 50, 5, 7, 3, 0},
+      {1000, 700, 1200, 900, 2, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    std::filesystem::remove(PathOf("TData01.tzd"));
+    Start();
+    PicturePath = WritePicture("p.bmp", 32, 16);
+    Arrange(c.left, c.top, c.width, c.height, c.mode, c.colour);
+    Save();
+    EXPECT_EQ(Prompts(), std::vector<Text>{kQuestion});
+    EXPECT_EQ(fake_.message_boxes.at(0).style, 4132);
+    EXPECT_EQ(DataFileName, u"TData01.tzd");
+    EXPECT_EQ(DataFilePath, TextPathOf("TData01.tzd"));
+
+    fake_.message_boxes.clear();
+    fake_.command_line = u" TData01.tzd ";
+    Start();
+    EXPECT_TRUE(fake_.message_boxes.empty());
+    EXPECT_EQ(Bounds(), std::to_string(c.left) + "," + std::to_string(c.top) + " " +
+                            std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(Frame().Left(), c.left * 15.0f);
+    EXPECT_EQ(CheckedMode(), c.mode);
+    EXPECT_EQ(Frame().Pic_Back(0).BackColor(), c.colour);
+    EXPECT_EQ(PicturePath, TextPathOf("p.bmp"));
+    ASSERT_TRUE(Frame().Img_Pic.Picture());
+    EXPECT_EQ(Pixels(Frame().Img_Pic.Picture()->Width()), 32);
+    EXPECT_TRUE(Frame().Visible());
+    EXPECT_EQ(DataFileName, u"TData01.tzd");
+    fake_.command_line.clear();
+  }
+}
+
+TEST_F(FrameDataTest, SavedBytesInTheCodePage) {
+  const std::string trailer_cp932 =
+      "\r\n\r\n\r\n" + Repeat("\x81\x96", 22) + "\r\n\r\n" +
+      "\x81@\x82\xB1\x82\xCC\x83t\x83@\x83"
+      "C\x83\x8B\x82\xF0\x92\xBC\x90\xDA\x95\xCF\x8DX\x82"
+      "\xB5\x82\xC8\x82\xA2\x82\xC5\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
+      "B\r\n" +
+      "\x81@\x90\xB3\x8F\xED\x82\xC9\x93\xAE\x82\xA9\x82\xC8\x82\xAD\x82\xC8\x82\xE9\x8F\xEA\x8D"
+      "\x87\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81"
+      "B\r\n" +
+      "\r\n" + Repeat("\x81\x96", 22) + "\r\n";
+  const std::string trailer_utf8 =
+      "\r\n\r\n\r\n" + Repeat("\xEF\xBC\x8A", 22) + "\r\n\r\n" +
+      "\xE3\x80\x80\xE3\x81\x93\xE3\x81\xAE\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3"
+      "\x82\x92\xE7\x9B\xB4\xE6\x8E\xA5\xE5\xA4\x89\xE6\x9B\xB4\xE3\x81\x97\xE3\x81\xAA\xE3\x81"
+      "\x84\xE3\x81\xA7\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84\xE3\x80\x82\r\n" +
+      "\xE3\x80\x80\xE6\xAD\xA3\xE5\xB8\xB8\xE3\x81\xAB\xE5\x8B\x95\xE3\x81\x8B\xE3\x81\xAA\xE3"
+      "\x81\x8F\xE3\x81\xAA\xE3\x82\x8B\xE5\xA0\xB4\xE5\x90\x88\xE3\x81\x8C\xE3\x81\x82\xE3\x82"
+      "\x8A\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82\r\n" +
+      "\r\n" + Repeat("\xEF\xBC\x8A", 22) + "\r\n";
+  const struct {
+    const char* code_page;
+    std::string bytes;
+  } cases[] = {
+      {"CP932",
+       "/home/user/\x8E\xCA\x90^/\x94L.jpg\r\n100,50,320,240\r\n2\r\n8388608\r\n" + trailer_cp932},
+      {"UTF-8",
+       "/home/user/\xE5\x86\x99\xE7\x9C\x9F/"
+       "\xE7\x8C\xAB.jpg\r\n100,50,320,240\r\n2\r\n8388608\r\n" +
+           trailer_utf8},
+  };
+  const std::string saved_code_page = text::CodePage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page);
+    text::SetCodePage(c.code_page);
+    std::filesystem::remove(PathOf("TData01.tzd"));
+    PicturePath = u"/home/user/写真/猫.jpg";
+    Arrange(100, 50, 320, 240, 2, kNavy);
+    Save();
+    EXPECT_EQ(ReadBack("TData01.tzd"), c.bytes);
+
+    // Read back in the same code page, the path comes back whole.
+    ASSERT_FALSE(Load("TData01.tzd"));
+    EXPECT_EQ(PicturePath, u"/home/user/写真/猫.jpg");
+  }
+  text::SetCodePage(saved_code_page);
+}
+
+// Line 2 of the file takes the window's edges toward zero and its picture area floored, so
+// that a window between whole pixels is saved at the pixel it covers.
+TEST_F(FrameDataTest, SavedGeometryOfAWindowBetweenPixels) {
+  PicturePath = u"/p.bmp";
+  Frame().Move(-314.5f, 29.0f, static_cast<float>(BorderTwips + (100 + 24) * 15 + 14),
+               static_cast<float>(BorderTwips + (50 + 24) * 15 + 1));
+  Save();
+  EXPECT_EQ(ReadBack("TData01.tzd").substr(0, 22), "/p.bmp\r\n-20,1,100,50\r\n");
+}
+
+TEST_F(FrameDataTest, SaveStopsWithoutAPictureOrAYes) {
+  SaveFrameData();
+  EXPECT_EQ(fake_.message_boxes,
+            (std::vector<fake::MessageBoxCall>{{u"絵が読込まれていません。", 4112, u"The Tazel"}}));
+  PicturePath = u"/p.bmp";
+  fake_.message_box_answers.push_back(platform::vbNo);
+  SaveFrameData();
+  EXPECT_EQ(Prompts().back(), kQuestion);
+  EXPECT_TRUE(DataFilePath.empty());
+  EXPECT_TRUE(DataFileName.empty());
+  EXPECT_FALSE(std::filesystem::exists(PathOf("TData01.tzd")));
+}
+
+TEST_F(FrameDataTest, ProposalFollowsTheNumberedFilesInTheProgramFolder) {
+  PicturePath = u"/p.bmp";
+  Write("TData07.tzd", "old");
+  DataFilePath = u"/elsewhere/TData30.tzd";
+  Save();
+  EXPECT_EQ(DataFileName, u"TData08.tzd");
+  EXPECT_TRUE(std::filesystem::exists(PathOf("TData08.tzd")));
+  EXPECT_EQ(ReadBack("TData07.tzd"), "old");
+}
+
+TEST_F(FrameDataTest, FailedWriteIsReportedAndLeavesNoFile) {
+  PicturePath = u"/p.bmp";
+  std::filesystem::remove_all(temp_dir_);
+  Save();
+  EXPECT_EQ(fake_.message_boxes.back(),
+            (fake::MessageBoxCall{u"データの保存に失敗しました。", 4112, u"The Tazel"}));
+  std::filesystem::create_directory(temp_dir_);
+}
+
+// A disk that fills during the write: the old file stays as it was and nothing else is left.
+TEST_F(FrameDataTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
+  PicturePath = u"/p.bmp";
+  Write("TData99.tzd", "old 99");
+  const std::string old = std::string(200, 'o');
+  Write("TData100.tzd", old);  // counts as 0: the proposal is TData100.tzd again
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 40;
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  Save();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+
+  EXPECT_EQ(DataFileName, u"TData100.tzd");
+  EXPECT_EQ(Prompts().back(), u"データの保存に失敗しました。");
+  EXPECT_EQ(ReadBack("TData100.tzd"), old);
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp_dir_)) ++files;
+  EXPECT_EQ(files, 2);
+}
+
+// Each failing check shows its message and leaves the stages before it applied.
+TEST_F(FrameDataTest, InvalidFilesStopAtTheirStage) {
+  enum Stage { kNothing, kPath, kPicture, kGeometry, kColour };
+  const std::string picture = text::ToUtf8(WritePicture("new.bmp", 100, 80));
+  const std::string garbage = text::ToUtf8(Write("garbage.bmp", "not a picture"));
+  const std::string good = picture + "\r\n30,40,100,80\r\n";
+  const struct {
+    std::string bytes;
+    int style;
+    Stage stage;
+  } cases[] = {
+      {"", 4112, kNothing},
+      {picture + "\r\n", 4112, kNothing},
+      {picture + "\r\n30,40\r\n", 4112, kNothing},
+      {good + "1\r\n", 4112, kNothing},
+      {Repeat("x", 70000) + "\r\n30,40,100,80\r\n1\r\n255\r\n", 4112, kNothing},
+      {picture + "\r\n" + Repeat("1", 70000) + ",40,100,80\r\n1\r\n255\r\n", 4112, kNothing},
+      {PathOf("missing.bmp") + "\r\n30,40,100,80\r\n1\r\n255\r\n", 4112, kPath},
+      {garbage + "\r\n30,40,100,80\r\n1\r\n255\r\n", 4112, kPath},
+      {picture + "\0\r\n30,40,100,80\r\n1\r\n255\r\n"s, 4112, kPath},
+      {picture + "\r\n30,40,abc,80\r\n1\r\n255\r\n", 16, kPicture},
+      {picture + "\r\n30,40,,80\r\n1\r\n255\r\n", 16, kPicture},
+      {picture + "\r\n200000000,40,100,80\r\n1\r\n255\r\n", 16, kPicture},  // twips overflow
+      {picture + "\r\n30,40,143165553,80\r\n1\r\n255\r\n", 16, kPicture},   // outer width too
+      {picture + "\r\n30,1e10,100,80\r\n1\r\n255\r\n", 16, kPicture},
+      {picture + "\r\n30,40,-1,80\r\n1\r\n255\r\n", 16, kPicture},
+      {picture + "\r\n30,40,100,-0.6\r\n1\r\n255\r\n", 16, kPicture},
+      {good + "1\r\nnavy\r\n", 16, kGeometry},
+      {good + "1\r\n16777216\r\n", 16, kGeometry},
+      {good + "1\r\n-1\r\n", 16, kGeometry},
+      {good + "4\r\n255\r\n", 16, kColour},
+      {good + "02\r\n255\r\n", 16, kColour},
+      {good + "2.0\r\n255\r\n", 16, kColour},
+      {good + "\r\n255\r\n", 16, kColour},
+      {good + "\x80\xFF\r\n255\r\n", 16, kColour},
+      {good + "2\0\r\n255\r\n"s, 16, kColour},
+  };
+  const platform::PictureRef old_picture = Frame().Img_Pic.Picture();
+  const std::string old_bounds = Bounds();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 80));
+    Start();
+    fake_.message_boxes.clear();
+    Frame().Img_Pic.SetPicture(old_picture);
+    Write("bad.tzd", c.bytes);
+    EXPECT_FALSE(Load("bad.tzd"));
+    EXPECT_EQ(fake_.message_boxes,
+              (std::vector<fake::MessageBoxCall>{{kInvalid, c.style, u"The Tazel"}}));
+    const std::string path = c.bytes.substr(0, c.bytes.find_first_of("\r\n"));
+    EXPECT_EQ(PicturePath, c.stage >= kPath ? text::FromUtf8(path) : Text());
+    ASSERT_TRUE(Frame().Img_Pic.Picture());
+    EXPECT_EQ(Pixels(Frame().Img_Pic.Picture()->Width()), c.stage >= kPicture ? 100 : 250);
+    EXPECT_EQ(Bounds(), c.stage >= kGeometry ? "30,40 100x80" : old_bounds);
+    EXPECT_EQ(Frame().Pic_Back(0).BackColor(), c.stage >= kColour ? 255 : kNavy);
+    EXPECT_EQ(CheckedMode(), 2);
+    EXPECT_TRUE(fake_.calls.empty()) << "no display mode applied";
+  }
+}
+
+TEST_F(FrameDataTest, GoodFileAppliesEveryStage) {
+  const Text picture = WritePicture("a,b.jpg", 100, 80);  // commas in the picture's path
+  Write("good.tzd", text::ToUtf8(picture) + "\r\n10.5,11.5,1e2,1e2\r\n1\r\n255\r\n" +
+                        Repeat("trailer that is never read ", 40000));
+  EXPECT_TRUE(Load("good.tzd"));
+  EXPECT_TRUE(fake_.message_boxes.empty());
+  EXPECT_EQ(PicturePath, picture);
+  EXPECT_EQ(Pixels(Frame().Img_Pic.Picture()->Width()), 100);
+  EXPECT_EQ(Bounds(), "10,12 100x100");  // halves to even
+  EXPECT_EQ(Frame().Pic_Back(0).BackColor(), 255);
+  EXPECT_EQ(CheckedMode(), 1);
+  EXPECT_TRUE(Frame().Visible());
+}
+
+TEST_F(FrameDataTest, WindowBeyondBothScreenEdgesComesToTheCorner) {
+  const std::string picture = text::ToUtf8(WritePicture("p.bmp", 10, 10));
+  const struct {
+    const char* left_top;
+    const char* bounds;
+  } cases[] = {
+      {"1025,769", "0,0 300x200"},      {"1025,100", "1025,100 300x200"},
+      {"100,769", "100,769 300x200"},   {"1025,768", "1025,768 300x200"},  // both strictly greater
+      {"1024,769", "1024,769 300x200"}, {"1024.6,768.6", "0,0 300x200"},
+  };
+  for (const auto& c : cases) {
+    Write("far.tzd", picture + "\r\n" + c.left_top + ",300,200\r\n2\r\n0\r\n");
+    EXPECT_TRUE(Load("far.tzd"));
+    EXPECT_EQ(Bounds(), c.bounds) << c.left_top;
+  }
+}
+
+TEST_F(FrameDataTest, MissingDataFile) {
+  std::filesystem::create_directory(PathOf("folder.tzd"));
+  Write(".hidden.tzd", "");
+  for (const char* name : {"none.tzd", "folder.tzd", ".hidden.tzd"}) {
+    fake_.message_boxes.clear();
+    EXPECT_FALSE(Load(name));
+    EXPECT_EQ(fake_.message_boxes,
+              (std::vector<fake::MessageBoxCall>{{u"ファイルがありません。", 4112, u"The Tazel"}}))
+        << name;
+    EXPECT_EQ(DataFilePath, TextPathOf(name));
+  }
+}
+
+TEST_F(FrameDataTest, BinaryFilesEndInTheUsualMessage) {
+  std::mt19937 random(12345);
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes(static_cast<std::size_t>(random() % 3000), '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    if (round % 2 == 1) bytes = text::ToUtf8(WritePicture("p.bmp", 9, 9)) + "\r\n" + bytes;
+    Write("binary.tzd", bytes);
+    fake_.message_boxes.clear();
+    EXPECT_FALSE(Load("binary.tzd"));
+    EXPECT_EQ(Prompts(), std::vector<Text>{kInvalid}) << round;
+  }
+}
+
+TEST_F(FrameDataTest, InvalidFileOnTheCommandLineEndsInTheDefaultFrame) {
+  const std::string picture = text::ToUtf8(WritePicture("new.bmp", 100, 80));
+  Write("bad.tzd", picture + "\r\n30,40,100,80\r\n7\r\n255\r\n");
+  fake_.command_line = u"bad.tzd";
+  Start();
+  EXPECT_EQ(fake_.message_boxes, (std::vector<fake::MessageBoxCall>{{kInvalid, 16, u"The Tazel"}}));
+  EXPECT_EQ(ClientWidthPixels(), 274);
+  EXPECT_EQ(ClientHeightPixels(), 174);
+  EXPECT_EQ(Frame().Left(), (1024 * 15 - Frame().Width()) / 2);
+  EXPECT_EQ(CheckedMode(), 2);
+  EXPECT_TRUE(Frame().Visible());
+  // What the file had applied stays; the paths are emptied.
+  EXPECT_EQ(Pixels(Frame().Img_Pic.Picture()->Width()), 100);
+  EXPECT_EQ(Frame().Pic_Back(0).BackColor(), 255);
+  EXPECT_TRUE(PicturePath.empty());
+  EXPECT_TRUE(DataFilePath.empty());
+  EXPECT_TRUE(DataFileName.empty());
+}
+
+TEST_F(FrameDataTest, ArgumentIsAlwaysANameInTheProgramFolder) {
+  Write("x.tzd", "");
+  fake_.command_line = u"\"x.tzd\"";
+  Start();
+  EXPECT_EQ(Prompts(), std::vector<Text>{u"ファイルがありません。"});
+  EXPECT_EQ(ClientWidthPixels(), 274);
+}
+
+}  // namespace
+}  // namespace tz::testing
