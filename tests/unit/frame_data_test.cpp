@@ -65,10 +65,17 @@ class FrameDataTest : public ProgramTest {
     DataFilePath = TextPathOf(name);
     return LoadFrameData(0);
   }
-  // Saves, answering the question with Yes.
-  void Save() {
+  // Saves, answering the question with Yes and the save dialog with `chosen` (a cancel when
+  // empty).
+  void Save(std::optional<Text> chosen) {
     fake_.message_box_answers.push_back(platform::vbYes);
+    fake_.dialogs.files.push_back(std::move(chosen));
     SaveFrameData();
+  }
+  // The file the last save dialog proposed.
+  Text Proposal() const {
+    const std::string& buffer = fake_.dialogs.save_dialogs.at(0).lpstrFile;
+    return text::FromAnsi(buffer.substr(0, buffer.find('\0')));
   }
   std::vector<Text> Prompts() const {
     std::vector<Text> prompts;
@@ -105,7 +112,9 @@ TEST_F(FrameDataTest, SavedFrameIsRestoredFromTheCommandLine) {
     Start();
     PicturePath = WritePicture("p.bmp", 32, 16);
     Arrange(c.left, c.top, c.width, c.height, c.mode, c.colour);
-    Save();
+    fake_.dialogs.save_dialogs.clear();
+    Save(TextPathOf("TData01.tzd"));
+    EXPECT_EQ(Proposal(), TextPathOf("TData01.tzd"));
     EXPECT_EQ(Prompts(), std::vector<Text>{kQuestion});
     EXPECT_EQ(fake_.message_boxes.at(0).style, 4132);
     EXPECT_EQ(DataFileName, u"TData01.tzd");
@@ -167,7 +176,7 @@ TEST_F(FrameDataTest, SavedBytesInTheCodePage) {
     std::filesystem::remove(PathOf("TData01.tzd"));
     PicturePath = u"/home/user/写真/猫.jpg";
     Arrange(100, 50, 320, 240, 2, kNavy);
-    Save();
+    Save(TextPathOf("TData01.tzd"));
     EXPECT_EQ(ReadBack("TData01.tzd"), c.bytes);
 
     // Read back in the same code page, the path comes back whole.
@@ -183,7 +192,7 @@ TEST_F(FrameDataTest, SavedGeometryOfAWindowBetweenPixels) {
   PicturePath = u"/p.bmp";
   Frame().Move(-314.5f, 29.0f, static_cast<float>(BorderTwips + (100 + 24) * 15 + 14),
                static_cast<float>(BorderTwips + (50 + 24) * 15 + 1));
-  Save();
+  Save(TextPathOf("TData01.tzd"));
   EXPECT_EQ(ReadBack("TData01.tzd").substr(0, 22), "/p.bmp\r\n-20,1,100,50\r\n");
 }
 
@@ -195,52 +204,78 @@ TEST_F(FrameDataTest, SaveStopsWithoutAPictureOrAYes) {
   fake_.message_box_answers.push_back(platform::vbNo);
   SaveFrameData();
   EXPECT_EQ(Prompts().back(), kQuestion);
-  EXPECT_TRUE(DataFilePath.empty());
+  EXPECT_TRUE(fake_.dialogs.save_dialogs.empty());
+
+  DataFilePath = u"/old/TData05.tzd";
+  DataFileName = u"TData05.tzd";
+  Save(std::nullopt);
+  EXPECT_EQ(fake_.dialogs.save_dialogs.size(), 1u);
+  EXPECT_TRUE(DataFilePath.empty()) << "a cancelled save drops the proposal";
   EXPECT_TRUE(DataFileName.empty());
-  EXPECT_FALSE(std::filesystem::exists(PathOf("TData01.tzd")));
+  EXPECT_EQ(Prompts().size(), 3u);
+  EXPECT_TRUE(std::filesystem::is_empty(temp_dir_));
 }
 
-TEST_F(FrameDataTest, ProposalFollowsTheNumberedFilesInTheProgramFolder) {
+TEST_F(FrameDataTest, ProposalLiesInTheProgramFolderAndAnyChoiceIsWritten) {
   PicturePath = u"/p.bmp";
   Write("TData07.tzd", "old");
   DataFilePath = u"/elsewhere/TData30.tzd";
-  Save();
-  EXPECT_EQ(DataFileName, u"TData08.tzd");
-  EXPECT_TRUE(std::filesystem::exists(PathOf("TData08.tzd")));
+  Save(TextPathOf("mine.tzd"));
+  EXPECT_EQ(Proposal(), TextPathOf("TData08.tzd"));
+  EXPECT_EQ(DataFileName, u"mine.tzd");
+  EXPECT_EQ(DataFilePath, TextPathOf("mine.tzd"));
+  EXPECT_EQ(ReadBack("mine.tzd").substr(0, 8), "/p.bmp\r\n");
   EXPECT_EQ(ReadBack("TData07.tzd"), "old");
 }
 
-TEST_F(FrameDataTest, FailedWriteIsReportedAndLeavesNoFile) {
+// Once TData100.tzd exists it counts as 0, so with TData99.tzd present it is proposed again and
+// accepting it replaces it without a further question.
+TEST_F(FrameDataTest, AcceptingAnExistingProposalReplacesIt) {
   PicturePath = u"/p.bmp";
-  std::filesystem::remove_all(temp_dir_);
-  Save();
-  EXPECT_EQ(fake_.message_boxes.back(),
-            (fake::MessageBoxCall{u"データの保存に失敗しました。", 4112, u"The Tazel"}));
-  std::filesystem::create_directory(temp_dir_);
+  Write("TData99.tzd", "99");
+  Write("TData100.tzd", "old");
+  Save(TextPathOf("TData100.tzd"));
+  EXPECT_EQ(Proposal(), TextPathOf("TData100.tzd"));
+  EXPECT_EQ(Prompts(), std::vector<Text>{kQuestion});
+  EXPECT_EQ(ReadBack("TData100.tzd").substr(0, 8), "/p.bmp\r\n");
+}
+
+TEST_F(FrameDataTest, FailedWriteIsReported) {
+  PicturePath = u"/p.bmp";
+  std::filesystem::create_directory(PathOf("folder.tzd"));
+  Write("file", "");
+  for (const char* target : {"missing/TData01.tzd", "folder.tzd", "file/TData01.tzd"}) {
+    SCOPED_TRACE(target);
+    fake_.message_boxes.clear();
+    Save(TextPathOf(target));
+    EXPECT_EQ(fake_.message_boxes.back(),
+              (fake::MessageBoxCall{u"データの保存に失敗しました。", 4112, u"The Tazel"}));
+    EXPECT_EQ(DataFilePath, TextPathOf(target)) << "the choice stays";
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.tzd")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("missing")));
 }
 
 // A disk that fills during the write: the old file stays as it was and nothing else is left.
 TEST_F(FrameDataTest, WriteThatRunsOutOfSpaceKeepsTheOldFile) {
   PicturePath = u"/p.bmp";
-  Write("TData99.tzd", "old 99");
   const std::string old = std::string(200, 'o');
-  Write("TData100.tzd", old);  // counts as 0: the proposal is TData100.tzd again
+  Write("TData01.tzd", old);
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   rlimit small = saved;
   small.rlim_cur = 40;
   const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  Save();
+  Save(TextPathOf("TData01.tzd"));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
 
-  EXPECT_EQ(DataFileName, u"TData100.tzd");
   EXPECT_EQ(Prompts().back(), u"データの保存に失敗しました。");
-  EXPECT_EQ(ReadBack("TData100.tzd"), old);
+  EXPECT_EQ(ReadBack("TData01.tzd"), old);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp_dir_)) ++files;
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 1);
 }
 
 // Each failing check shows its message and leaves the stages before it applied.
@@ -314,6 +349,28 @@ TEST_F(FrameDataTest, GoodFileAppliesEveryStage) {
   EXPECT_EQ(Frame().Pic_Back(0).BackColor(), 255);
   EXPECT_EQ(CheckedMode(), 1);
   EXPECT_TRUE(Frame().Visible());
+}
+
+// Only 1 lets the user choose; a cancelled choice is no failure and changes nothing else.
+TEST_F(FrameDataTest, LoadFromTheMenuAsksForTheFile) {
+  Write("menu.tzd", text::ToUtf8(WritePicture("p.bmp", 10, 10)) + "\r\n5,6,70,80\r\n2\r\n0\r\n");
+  DataFilePath = TextPathOf("TData01.tzd");
+  DataFileName = u"TData01.tzd";
+  fake_.dialogs.files.push_back(std::nullopt);
+  EXPECT_TRUE(LoadFrameData(1));
+  EXPECT_TRUE(DataFilePath.empty());
+  EXPECT_TRUE(fake_.message_boxes.empty());
+
+  fake_.dialogs.files.push_back(TextPathOf("menu.tzd"));
+  Frame().SPop_3(2).InputClick();
+  EXPECT_EQ(Bounds(), "5,6 70x80");
+  EXPECT_EQ(DataFilePath, TextPathOf("menu.tzd"));
+  EXPECT_EQ(DataFileName, u"TData01.tzd") << "loading from the menu leaves the name";
+
+  DataFilePath = TextPathOf("none.tzd");
+  EXPECT_FALSE(LoadFrameData(-1));
+  EXPECT_EQ(fake_.dialogs.open_dialogs.size(), 2u) << "-1 does not ask";
+  EXPECT_EQ(Prompts(), std::vector<Text>{u"ファイルがありません。"});
 }
 
 TEST_F(FrameDataTest, WindowBeyondBothScreenEdgesComesToTheCorner) {
