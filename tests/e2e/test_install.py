@@ -220,15 +220,24 @@ class InstallTest(unittest.TestCase):
     def test_system_wide_prefixes_are_refused(self):
         tmp = self.enterContext(tempfile.TemporaryDirectory(prefix="tazel-install-"))
         os.symlink("/usr", os.path.join(tmp, "to-usr"))
-        prefixes = ["/usr", "/usr/local", "/opt/tazel", "/", "/usr/../usr/local/",
-                    os.path.join(tmp, "to-usr")]
+        refused = "system-wide prefix"
+        passed = "is not an executable file"  # the prefix was accepted; the program is missing
+        cases = [  # (PREFIX, HOME, what install says)
+            ("/usr", tmp, refused),
+            ("/usr/local", tmp, refused),
+            ("/opt/tazel", tmp, refused),
+            ("/", tmp, refused),
+            ("/usr/../usr/local/", tmp, refused),
+            (os.path.join(tmp, "to-usr"), tmp, refused),
+            ("/var/home/someone/.local", "/var/home/someone", passed),  # a home kept under /var
+        ]
         # TAZEL names no file, so a prefix that slipped through fails before anything is written.
         env = dict(os.environ, TAZEL=os.path.join(tmp, "no-such-program"))
-        for prefix in prefixes:
-            with self.subTest(prefix=prefix):
-                r = script("install", prefix, env=env)
+        for prefix, home, says in cases:
+            with self.subTest(prefix=prefix, home=home):
+                r = script("install", prefix, env=dict(env, HOME=home))
                 self.assertNotEqual(r.returncode, 0, "install into %s reported success" % prefix)
-                self.assertIn("system-wide prefix", r.stderr)
+                self.assertIn(says, r.stderr)
         if os.geteuid() != 0:  # root may write anywhere
             locked = os.path.join(tmp, "locked")
             os.mkdir(locked, 0o555)
