@@ -1,5 +1,6 @@
 #include "platform/qt/qt_forms.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGroupBox>
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "platform/forms/controls.h"
+#include "platform/qt/qt_dialog_widgets.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
@@ -138,6 +140,7 @@ QWidget* QtFormPeer::WidgetOf(const forms::Control& control) const {
 }
 
 void QtFormPeer::CreateControls() {
+  std::vector<std::pair<int, QWidget*>> tab_order;
   for (forms::Control* control : form_.Controls()) {
     QWidget* parent =
         control->Container() == &form_ ? window_->Client() : WidgetOf(*control->Container());
@@ -148,14 +151,22 @@ void QtFormPeer::CreateControls() {
     ApplyGeometry(*control);
     ApplyVisible(*control);
     widget->setEnabled(control->Enabled());
+    if (control->TakesFocus()) tab_order.emplace_back(control->TabIndex(), widget);
   }
+  SetTabOrder(std::move(tab_order));
+  // The user's moves of the focus (Tab, a click) become the form's active control.
+  QObject::connect(qApp, &QApplication::focusChanged, &context_, [this](QWidget*, QWidget* now) {
+    for (auto& [control, widget] : widgets_) {
+      if (widget == now) form_.InputFocus(*const_cast<forms::Control*>(control));
+    }
+  });
 }
 
 QWidget* QtFormPeer::CreateWidget(forms::Control& control, QWidget* parent) {
   if (auto* box = dynamic_cast<forms::PictureBox*>(&control)) return new BoxWidget(*box, parent);
   if (auto* image = dynamic_cast<forms::Image*>(&control)) return new ImageWidget(*image, parent);
   if (auto* frame = dynamic_cast<forms::Frame*>(&control)) {
-    return new QGroupBox(ToQString(frame->Caption()), parent);
+    return new FrameWidget(ToQString(frame->Caption()), parent);
   }
   if (auto* box = dynamic_cast<forms::TextBox*>(&control)) {
     auto* edit = new QLineEdit(ToQString(box->GetText()), parent);
@@ -210,7 +221,12 @@ void QtFormPeer::ApplyFormGeometry() {
   if (r.size() != window_->size()) Remember(requested_sizes_, r.size());
   if (r.topLeft() != window_->pos()) Remember(requested_positions_, r.topLeft());
   window_->move(r.topLeft());
-  window_->resize(r.size());
+  // A fixed border: the window manager offers no resizing and no maximising.
+  if (form_.Style().Border == forms::BorderStyle::Sizable) {
+    window_->resize(r.size());
+  } else {
+    window_->setFixedSize(r.size());
+  }
 }
 
 void QtFormPeer::ApplyGeometry(forms::Control& control) {
@@ -289,6 +305,7 @@ void QtFormPeer::ShowWithoutActivating() {
 
 void QtFormPeer::DisableClose() {
   close_disabled_ = true;
+  if (window_ != nullptr) RemoveCloseFunction(*window_);
 }
 
 void QtFormPeer::WindowResized(QSize size) {
