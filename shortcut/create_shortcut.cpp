@@ -1,7 +1,65 @@
 #include "shortcut/create_shortcut.h"
 
+#include "core/module_tazel.h"
+#include "platform/forms/form.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "platform/shell.h"
+#include "shortcut/cshelllink.h"
+
 namespace tz {
 
-void CreateShortcut(Text, ShortcutPlace, Text, Text) {}
+forms::Form* ShortcutDialog = nullptr;
+
+namespace {
+
+inline const Text kTitle = u"The Tazel";
+inline const Text kQuestion = u"ｼｮｰﾄｶｯﾄを作成します。\r\nよろしいですか？";
+inline const Text kFailed = u"ｼｮｰﾄｶｯﾄの作成に失敗しました。";
+inline const Text kCreated = u"ｼｮｰﾄｶｯﾄを登録しました。";
+constexpr int kQuestionStyle = 4132;  // MB_YESNO + MB_ICONQUESTION + MB_SYSTEMMODAL
+constexpr int kOutcomeStyle = 4160;   // MB_OK + MB_ICONINFORMATION + MB_SYSTEMMODAL
+
+HWND DialogWindow() {
+  return ShortcutDialog != nullptr ? ShortcutDialog->hWnd() : 0;
+}
+
+// The folder, a separator unless the folder ends with one, the name and ".lnk".
+Text LinkPath(const Text& folder, const Text& name) {
+  const bool ends_with_separator = !folder.empty() && folder.back() == platform::kPathSeparator;
+  return (ends_with_separator ? folder + name : platform::JoinPath(folder, name)) + u".lnk";
+}
+
+}  // namespace
+
+void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file) {
+  cShellLink shell_link;
+  if (platform::MsgBox(kQuestion, kQuestionStyle, kTitle) != platform::vbYes) return;
+
+  Text destination;
+  bool found = true;
+  switch (place) {
+    case 0:
+      found = shell_link.GetSystemFolderPath(DialogWindow(), platform::CSIDL_DESKTOP, destination);
+      break;
+    case 1:
+      found = shell_link.GetSystemFolderPath(DialogWindow(), platform::CSIDL_STARTUP, destination);
+      break;
+    case 2:
+      destination = folder;
+      break;
+    default:
+      found = false;
+  }
+  if (!found) {
+    platform::MsgBox(kFailed, kOutcomeStyle, kTitle);
+    return;
+  }
+
+  const Text exe_file = platform::JoinPath(AppDir, platform::kProgramFileName);
+  const bool written = shell_link.CreateShellLink(LinkPath(destination, name), exe_file, AppDir,
+                                                  data_file, Text(), 0, platform::SW_SHOW);
+  platform::MsgBox(written ? kCreated : kFailed, kOutcomeStyle, kTitle);
+}
 
 }  // namespace tz

@@ -2,6 +2,7 @@
 
 #include "platform/fake/fake_areas.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_shell.h"
 
 namespace tz::fake {
 
@@ -11,18 +12,21 @@ FakeBackend::FakeBackend() : previous_(platform::Backend()) {
   auto windows = std::make_unique<FakeWindows>(*this);
   auto help = std::make_unique<FakeHelp>(*this);
   auto dialogs = std::make_unique<FakeDialogs>(*this);
+  auto shell = std::make_unique<FakeShell>();
   platform::BackendTable table = previous_;
   table.runtime = runtime.get();
   table.forms = forms.get();
   table.windows = windows.get();
   table.help = help.get();
   table.dialogs = dialogs.get();
+  table.shell = shell.get();
   platform::Connect(table);
   areas_.push_back(std::move(runtime));
   areas_.push_back(std::move(forms));
   areas_.push_back(std::move(windows));
   areas_.push_back(std::move(help));
   areas_.push_back(std::move(dialogs));
+  areas_.push_back(std::move(shell));
 }
 
 FakeBackend::~FakeBackend() {

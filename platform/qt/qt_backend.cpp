@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/posix/posix_shell.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_runtime.h"
@@ -55,11 +56,13 @@ int Run(int argc, char** argv, void (*entry)()) {
   QtForms forms;
   QtWindows windows;
   QtHelp help;
+  platform::PosixShell shell;
   platform::BackendTable table = platform::Backend();
   table.runtime = &runtime;
   table.forms = &forms;
   table.windows = &windows;
   table.help = &help;
+  table.shell = &shell;
   platform::Connect(table);
 
   entry();
