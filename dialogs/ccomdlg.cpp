@@ -36,22 +36,6 @@ Text FileBuffer(const Text& content) {
   return buffer;
 }
 
-// `name` in the code page, cut at a character's end so that it fits into the face name field
-// with its terminating NUL.
-std::string FaceNameBytes(const Text& name) {
-  const std::size_t limit = std::tuple_size_v<decltype(platform::LOGFONT::lfFaceName)> - 1;
-  std::string bytes;
-  for (std::size_t end = 0; end < name.size();) {
-    std::size_t next = end + 1;
-    if (next < name.size() && name[end] >= 0xD800 && name[end] <= 0xDBFF) ++next;
-    std::string longer = text::ToAnsi(std::u16string_view(name).substr(0, next));
-    if (longer.size() > limit) break;
-    bytes = std::move(longer);
-    end = next;
-  }
-  return bytes;
-}
-
 }  // namespace
 
 Text cComDlg::CutAtNull(Text text) {
@@ -140,7 +124,7 @@ platform::LOGFONT cComDlg::LogFontOfProperties() const {
   log_font.lfItalic = font_italic_ ? 1 : 0;
   log_font.lfUnderline = font_underline_ ? 1 : 0;
   log_font.lfStrikeOut = font_strikethru_ ? 1 : 0;
-  const std::string face = FaceNameBytes(font_name_);
+  const std::string face = platform::FaceNameBytes(font_name_);
   std::copy(face.begin(), face.end(), log_font.lfFaceName.begin());
   const double pixels_per_inch =
       platform::GetDeviceCaps(OwnerDeviceContext(), platform::LOGPIXELSY);

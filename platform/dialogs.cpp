@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/text.h"
 
 namespace tz::platform {
 
@@ -62,6 +63,20 @@ BOOL GlobalUnlock(HGLOBAL memory) {
 HGLOBAL GlobalFree(HGLOBAL memory) {
   return Dispatch(memory, [&](Dialogs& d) { return d.GlobalFree(memory); });
 }
+std::string FaceNameBytes(std::u16string_view name) {
+  const std::size_t limit = std::tuple_size_v<decltype(LOGFONT::lfFaceName)> - 1;
+  std::string bytes;
+  for (std::size_t end = 0; end < name.size();) {
+    std::size_t next = end + 1;
+    if (next < name.size() && name[end] >= 0xD800 && name[end] <= 0xDBFF) ++next;
+    std::string longer = text::ToAnsi(name.substr(0, next));
+    if (longer.size() > limit) break;
+    bytes = std::move(longer);
+    end = next;
+  }
+  return bytes;
+}
+
 void RtlMoveMemory(void* destination, const void* source, std::size_t bytes) {
   std::memmove(destination, source, bytes);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -176,6 +177,10 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 void* GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
+// `name` in the code page, cut at a character's end so that it fits into LOGFONT's face name
+// field with its terminating NUL.
+std::string FaceNameBytes(std::u16string_view name);
+
 // Copies `bytes` bytes; the blocks may overlap.
 void RtlMoveMemory(void* destination, const void* source, std::size_t bytes);
 

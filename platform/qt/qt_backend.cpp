@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/posix/posix_shell.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_runtime.h"
@@ -57,12 +58,14 @@ int Run(int argc, char** argv, void (*entry)()) {
   QtWindows windows;
   QtHelp help;
   platform::PosixShell shell;
+  QtDialogs dialogs;
   platform::BackendTable table = platform::Backend();
   table.runtime = &runtime;
   table.forms = &forms;
   table.windows = &windows;
   table.help = &help;
   table.shell = &shell;
+  table.dialogs = &dialogs;
   platform::Connect(table);
 
   entry();

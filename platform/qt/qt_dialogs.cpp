@@ -1,0 +1,104 @@
+// The Qt dialogs' shared helpers, the folder chooser, the device capabilities and global memory.
+#include "platform/qt/qt_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cstring>
+
+#include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_text.h"
+
+namespace tz::qt {
+
+namespace dialogs {
+
+QWidget* OwnerWidget(HWND hwnd) {
+  QtFormPeer* peer = hwnd != 0 ? QtForms::PeerOf(hwnd) : nullptr;
+  return peer != nullptr ? peer->Window() : nullptr;
+}
+
+QString FromAnsiField(const char* bytes, std::size_t size) {
+  const std::size_t length = std::find(bytes, bytes + size, '\0') - bytes;
+  return ToQString(text::FromAnsi(std::string_view(bytes, length)));
+}
+
+QString FromAnsiField(const std::string& bytes) {
+  return FromAnsiField(bytes.data(), bytes.size());
+}
+
+std::string ToAnsiField(const QString& text) {
+  return text::ToAnsi(FromQString(text));
+}
+
+bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value) {
+  if (value.size() + 1 > max_bytes) return false;
+  if (buffer.size() < value.size() + 1) buffer.resize(value.size() + 1);
+  buffer.replace(0, value.size(), value);
+  buffer[value.size()] = '\0';
+  return true;
+}
+
+int PixelsPerInchY(const QWidget* widget) {
+  const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+}  // namespace dialogs
+
+// The browser has no desktop namespace above the file system: it starts in the home folder and
+// lists folders only, so every choice has a file-system path.
+platform::PIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
+  QFileDialog dialog(dialogs::OwnerWidget(bi.hwndOwner));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDirectory(QDir::homePath());
+  dialog.setWindowTitle(dialogs::FromAnsiField(bi.lpszTitle));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+  const QString folder = QDir::cleanPath(dialog.selectedFiles().first());
+  if (!QFileInfo(folder).isDir()) return 0;
+  const platform::PIDLIST pidl = next_item_list_++;
+  item_lists_[pidl] = folder;
+  const QString name = QFileInfo(folder).fileName();
+  dialogs::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
+                       dialogs::ToAnsiField(name.isEmpty() ? folder : name));
+  return pidl;
+}
+
+BOOL QtDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) {
+  auto it = item_lists_.find(pidl);
+  const bool written = it != item_lists_.end() &&
+                       dialogs::WriteBuffer(path, path.size(), dialogs::ToAnsiField(it->second));
+  if (!written && !path.empty()) path[0] = '\0';
+  return written ? TRUE : FALSE;
+}
+
+void QtDialogs::CoTaskMemFree(platform::PIDLIST pidl) {
+  item_lists_.erase(pidl);
+}
+
+int QtDialogs::GetDeviceCaps(HDC hdc, int index) {
+  if (index != platform::LOGPIXELSY) return 0;
+  return dialogs::PixelsPerInchY(dialogs::OwnerWidget(static_cast<HWND>(hdc)));
+}
+
+HGLOBAL QtDialogs::GlobalAlloc(UINT, std::size_t bytes) {
+  return heap_.Alloc(bytes);
+}
+void* QtDialogs::GlobalLock(HGLOBAL memory) {
+  return heap_.Lock(memory);
+}
+BOOL QtDialogs::GlobalUnlock(HGLOBAL memory) {
+  return heap_.Unlock(memory);
+}
+HGLOBAL QtDialogs::GlobalFree(HGLOBAL memory) {
+  return heap_.Free(memory);
+}
+
+}  // namespace tz::qt

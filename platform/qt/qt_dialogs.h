@@ -1,0 +1,53 @@
+// The common dialogs on Qt: Qt's own widget dialogs (never the desktop's native ones, so that
+// they behave the same everywhere), modal to the owner form, honouring the record fields.
+#pragma once
+
+#include <QString>
+#include <map>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/global_memory.h"
+
+class QWidget;
+
+namespace tz::qt {
+
+class QtDialogs : public platform::Dialogs {
+ public:
+  BOOL GetOpenFileNameA(platform::OPENFILENAME& ofn) override;
+  BOOL GetSaveFileNameA(platform::OPENFILENAME& ofn) override;
+  BOOL ChooseColorA(platform::CHOOSECOLOR& cc) override;
+  BOOL ChooseFontA(platform::CHOOSEFONT& cf) override;
+  platform::PIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
+  BOOL SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) override;
+  void CoTaskMemFree(platform::PIDLIST pidl) override;
+  int GetDeviceCaps(HDC hdc, int index) override;
+  HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) override;
+  void* GlobalLock(HGLOBAL memory) override;
+  BOOL GlobalUnlock(HGLOBAL memory) override;
+  HGLOBAL GlobalFree(HGLOBAL memory) override;
+
+ private:
+  platform::GlobalHeap heap_;
+  std::map<platform::PIDLIST, QString> item_lists_;
+  platform::PIDLIST next_item_list_ = 0x5000;
+};
+
+namespace dialogs {
+
+// The window of the program's form with that handle; null for none.
+QWidget* OwnerWidget(HWND hwnd);
+// Code-page bytes up to the first NUL, as text.
+QString FromAnsiField(const std::string& bytes);
+QString FromAnsiField(const char* bytes, std::size_t size);
+// Text in the code page.
+std::string ToAnsiField(const QString& text);
+// Writes `value` and its NUL at the start of `buffer`, keeping the rest; false, writing nothing,
+// when they do not fit into `max_bytes`.
+bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value);
+// The vertical pixels per inch of the screen that shows `widget` (the primary one for none).
+int PixelsPerInchY(const QWidget* widget);
+
+}  // namespace dialogs
+}  // namespace tz::qt

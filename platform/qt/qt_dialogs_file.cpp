@@ -1,0 +1,124 @@
+// The open and save dialogs.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/files.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_text.h"
+
+namespace tz::qt {
+
+namespace {
+
+// The pairs of a filter list (description, NUL, patterns, NUL, ..., two NULs) in order, as Qt
+// reads them: the description, then its patterns separated by spaces in parentheses, a group
+// that the dialog reads and hides, so that it shows the description as given.
+QStringList NameFilters(const std::string& list) {
+  std::vector<QString> parts;
+  std::size_t start = 0;
+  while (start < list.size() && list[start] != '\0') {
+    std::size_t end = list.find('\0', start);
+    if (end == std::string::npos) end = list.size();
+    parts.push_back(dialogs::FromAnsiField(list.substr(start, end - start)));
+    start = end + 1;
+  }
+  QStringList filters;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+      const QString trimmed = pattern.trimmed();
+      // "*.*" matches every name on the system whose patterns these are, dotted or not.
+      patterns << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    filters << parts[i].simplified() + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  }
+  return filters;
+}
+
+// Qt's file dialog, with the folder test that the save dialog's OFN_PATHMUSTEXIST asks for.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* owner, bool path_must_exist)
+      : QFileDialog(owner), path_must_exist_(path_must_exist) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (path_must_exist_ && !files.isEmpty()) {
+      const QFileInfo chosen(files.first());
+      if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1\nPath does not exist.\nPlease verify the correct path "
+                                "was given.")
+                                 .arg(chosen.absolutePath()));
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  bool path_must_exist_;
+};
+
+BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
+  FileDialog dialog(dialogs::OwnerWidget(ofn.hwndOwner),
+                    (ofn.Flags & platform::OFN_PATHMUSTEXIST) != 0);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode((ofn.Flags & platform::OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
+  dialog.setWindowTitle(dialogs::FromAnsiField(ofn.lpstrTitle));
+
+  const QStringList filters = NameFilters(ofn.lpstrFilter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const qsizetype index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= filters.size()
+                                ? static_cast<qsizetype>(ofn.nFilterIndex) - 1
+                                : 0;
+    dialog.selectNameFilter(filters[index]);
+  }
+  const QString initial_dir = dialogs::FromAnsiField(ofn.lpstrInitialDir);
+  dialog.setDirectory(initial_dir.isEmpty() ? QDir::currentPath() : initial_dir);
+  if (ofn.lpstrDefExt) dialog.setDefaultSuffix(dialogs::FromAnsiField(*ofn.lpstrDefExt));
+  const QString proposal = dialogs::FromAnsiField(
+      ofn.lpstrFile.data(), std::min<std::size_t>(ofn.lpstrFile.size(), ofn.nMaxFile));
+  if (!proposal.isEmpty()) dialog.selectFile(proposal);
+
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+  const QFileInfo chosen(QDir::cleanPath(dialog.selectedFiles().first()));
+  const std::string path = dialogs::ToAnsiField(chosen.absoluteFilePath());
+  const std::string folder = dialogs::ToAnsiField(chosen.absolutePath());
+  // A path too long for the buffer is a failure, never cut.
+  if (!dialogs::WriteBuffer(ofn.lpstrFile, ofn.nMaxFile, path)) return FALSE;
+  if (ofn.nMaxFileTitle > 0 && !dialogs::WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle,
+                                                     dialogs::ToAnsiField(chosen.fileName()))) {
+    return FALSE;
+  }
+  const std::size_t offset = folder.size() == 1 ? 1 : folder.size() + 1;
+  const std::size_t dot = path.rfind('.');
+  ofn.nFileOffset = static_cast<platform::WORD>(offset);
+  ofn.nFileExtension =
+      static_cast<platform::WORD>(dot != std::string::npos && dot >= offset ? dot + 1 : 0);
+  ofn.nFilterIndex =
+      static_cast<DWORD>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0) + 1);
+  // The chosen file's folder becomes the current folder, as the system's dialogs leave it.
+  platform::SetCurrentFolder(text::FromAnsi(folder));
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL QtDialogs::GetOpenFileNameA(platform::OPENFILENAME& ofn) {
+  return RunFileDialog(ofn, false);
+}
+
+BOOL QtDialogs::GetSaveFileNameA(platform::OPENFILENAME& ofn) {
+  return RunFileDialog(ofn, true);
+}
+
+}  // namespace tz::qt
