@@ -342,6 +342,12 @@ class Desktop:
                        + (" near %s" % (near,) if near else ""))
         return max(new.items())  # the most recently created one
 
+    def wait_painted(self, g, timeout=30, what="the window to be painted"):
+        """Waits until the screen inside Geometry g shows more than two colours
+        (a window that is only mapped shows its plain background); returns the shot."""
+        return wait_for(self.screenshot, lambda img: len(img.colours(g.x, g.y, g.width, g.height)) > 2,
+                        timeout, "%s at %dx%d+%d+%d" % (what, g.width, g.height, g.x, g.y))
+
     def screenshot(self):
         return Image(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                                     env=self.env, stdout=subprocess.PIPE, check=True,

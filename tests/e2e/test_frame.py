@@ -78,9 +78,12 @@ class FrameTest(unittest.TestCase):
             lambda r: isinstance(r, Rect), 30, "the frame to paint its navy client area")
 
     def open_menu(self, x, y):
+        """Right-clicks at (x, y); returns the menu's id, Geometry and a screenshot
+        taken once it is painted (and so ready for keys)."""
         before = self.d.popups()
         self.d.click(x, y, button=3)
-        return self.d.wait_new_popup(before, near=(x, y))
+        menu, g = self.d.wait_new_popup(before, near=(x, y))
+        return menu, g, self.d.wait_painted(g, what="the menu to be painted")
 
     def test_default_frame_layout(self):
         d, win = self.d, self.d.geometry(self.wid)
@@ -117,13 +120,10 @@ class FrameTest(unittest.TestCase):
 
     def test_right_click_opens_menu_and_escape_closes_it(self):
         x, y = self.client.x + 6, self.client.y + 6
-        menu, g = self.open_menu(x, y)
+        menu, g, shot = self.open_menu(x, y)
         gap = max(g.x - x, x - (g.x + g.width), 0) + max(g.y - y, y - (g.y + g.height), 0)
         self.assertLessEqual(gap, 40, "menu %s is not near the mouse at %s" % (g, (x, y)))
         if SAVE:
-            shot = harness.wait_for(
-                self.d.screenshot, lambda img: len(img.colours(g.x, g.y, g.width, g.height)) > 2,
-                30, "the menu to be painted")
             shot.save(os.path.join(DOCS, "screenshot-menu.png"), *around(self.d.geometry(self.wid), g))
         self.d.key("Escape")
         self.d.wait_closed(menu, what="the menu to close after Escape")
