@@ -1,0 +1,56 @@
+// The system code page on Windows: the ANSI code page, as the "A" calls use it.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/text.h"
+#include "platform/win32/system/wide.h"
+
+namespace tz::text {
+
+namespace {
+
+UINT& CodePageNumber() {
+  static UINT page = CP_ACP;
+  return page;
+}
+
+}  // namespace
+
+std::string CodePage() {
+  const UINT page = CodePageNumber() == CP_ACP ? GetACP() : CodePageNumber();
+  return page == CP_UTF8 ? std::string("UTF-8") : "CP" + std::to_string(page);
+}
+
+// Takes "CP932", "932" or "UTF-8".
+void SetCodePage(const std::string& name) {
+  if (name == "UTF-8" || name == "utf8") {
+    CodePageNumber() = CP_UTF8;
+    return;
+  }
+  const std::string digits = name.rfind("CP", 0) == 0 ? name.substr(2) : name;
+  CodePageNumber() = static_cast<UINT>(std::strtoul(digits.c_str(), nullptr, 10));
+}
+
+std::string ToAnsi(std::u16string_view text) {
+  if (text.empty()) return {};
+  const std::wstring wide = win32::Wide(text);
+  const int size = WideCharToMultiByte(CodePageNumber(), 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CodePageNumber(), 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                      size, nullptr, nullptr);
+  return out;
+}
+
+Text FromAnsi(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = MultiByteToWideChar(CodePageNumber(), 0, bytes.data(),
+                                       static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CodePageNumber(), 0, bytes.data(), static_cast<int>(bytes.size()),
+                      wide.data(), size);
+  return win32::FromWide(wide);
+}
+
+}  // namespace tz::text

@@ -1,0 +1,149 @@
+// Files and folders on Windows. Hidden and system files do not count, as the forms runtime's
+// own searches leave them out.
+#include <windows.h>
+
+#include "platform/files.h"
+#include "platform/win32/system/wide.h"
+
+namespace tz::platform {
+
+namespace {
+
+constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+
+DWORD Attributes(const Text& path) { return GetFileAttributesW(win32::Wide(path).c_str()); }
+
+bool IsFile(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (kNotAFile | kHiddenOrSystem)) == 0;
+}
+
+bool IsFolder(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & kHiddenOrSystem) == 0;
+}
+
+char16_t Folded(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c - u'Ａ' + u'ａ');
+  return c;
+}
+
+// Calls `visit` with each entry that matches `pattern` (a path whose last part may hold
+// wildcards); stops when it returns false.
+template <class Visit>
+void ForEachMatch(const Text& pattern, Visit visit) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(win32::Wide(pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!visit(data)) break;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+}  // namespace
+
+bool MatchesPattern(const Text& name, const Text& pattern) {
+  std::size_t n = 0, p = 0, star = Text::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || Folded(pattern[p]) == Folded(name[n]))) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      mark = n;
+    } else if (star != Text::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+bool FileExists(const Text& path) { return !path.empty() && IsFile(Attributes(path)); }
+
+bool FolderExists(const Text& path) { return !path.empty() && IsFolder(Attributes(path)); }
+
+std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
+  std::vector<Text> names;
+  ForEachMatch(folder + u"\\*", [&](const WIN32_FIND_DATAW& data) {
+    const Text name = win32::FromWide(data.cFileName);
+    if (IsFile(data.dwFileAttributes) && MatchesPattern(name, pattern)) names.push_back(name);
+    return true;
+  });
+  return names;
+}
+
+bool DirectorySearch(const Text& path, bool include_folders) {
+  Text search = path;
+  while (search.size() > 3 && (search.back() == u'\\' || search.back() == u'/')) search.pop_back();
+  if (search.empty()) return false;
+  bool found = false;
+  ForEachMatch(search, [&](const WIN32_FIND_DATAW& data) {
+    const Text name = win32::FromWide(data.cFileName);
+    if (name == u"." || name == u"..") return true;
+    found = IsFile(data.dwFileAttributes) || (include_folders && IsFolder(data.dwFileAttributes));
+    return !found;
+  });
+  return found || (include_folders && IsFolder(Attributes(search)));
+}
+
+std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
+  if (!IsFile(Attributes(path))) return std::nullopt;
+  HANDLE file = CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) ok = false;
+    if (!ok || got == 0) break;
+    if (bytes.size() + got > max_bytes) {
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, got);
+  }
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool ReplaceFile(const Text& path, std::string_view bytes) {
+  const DWORD existing = Attributes(path);
+  if (path.empty() || (existing != INVALID_FILE_ATTRIBUTES &&
+                       (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
+    return false;
+  }
+  const Text temp = path + u".tmp~";
+  HANDLE file = CreateFileW(win32::Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  ok = FlushFileBuffers(file) && ok;
+  ok = CloseHandle(file) && ok;
+  ok = ok && MoveFileExW(win32::Wide(temp).c_str(), win32::Wide(path).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(win32::Wide(temp).c_str());
+  return ok;
+}
+
+Text CurrentFolder() {
+  wchar_t buffer[MAX_PATH * 4];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, buffer);
+  return length > 0 ? win32::FromWide(std::wstring_view(buffer, length)) : Text();
+}
+
+bool SetCurrentFolder(const Text& path) {
+  return SetCurrentDirectoryW(win32::Wide(path).c_str()) != 0;
+}
+
+}  // namespace tz::platform
