@@ -24,7 +24,10 @@ using HINSTANCE = std::intptr_t;
 using HDC = std::intptr_t;
 using HGLOBAL = std::intptr_t;
 
+// The Windows headers define these as macros of the same values.
+#ifndef TRUE
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
+#endif
 
 }  // namespace tz

@@ -34,9 +34,9 @@ void SetCodePage(const std::string& name) {
 
 std::string ToAnsi(std::u16string_view text) {
   if (text.empty()) return {};
-  const std::wstring wide = win32::Wide(text);
-  const int size = WideCharToMultiByte(CodePageNumber(), 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
+  const std::wstring wide = ::win32::Wide(text);
+  const int size = WideCharToMultiByte(CodePageNumber(), 0, wide.data(),
+                                       static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CodePageNumber(), 0, wide.data(), static_cast<int>(wide.size()), out.data(),
                       size, nullptr, nullptr);
@@ -50,7 +50,7 @@ Text FromAnsi(std::string_view bytes) {
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CodePageNumber(), 0, bytes.data(), static_cast<int>(bytes.size()),
                       wide.data(), size);
-  return win32::FromWide(wide);
+  return ::win32::FromWide(wide);
 }
 
 }  // namespace tz::text

@@ -1,6 +1,7 @@
 // Files and folders on Windows. Hidden and system files do not count, as the forms runtime's
 // own searches leave them out.
 #include <windows.h>
+#undef ReplaceFile
 
 #include "platform/files.h"
 #include "platform/win32/system/wide.h"
@@ -9,16 +10,20 @@ namespace tz::platform {
 
 namespace {
 
-constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+constexpr ::DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+constexpr ::DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
-DWORD Attributes(const Text& path) { return GetFileAttributesW(win32::Wide(path).c_str()); }
+::DWORD Attributes(const Text& path) {
+  // A path holding a NUL names nothing: the system would read only the part before it.
+  if (path.find(u'\0') != Text::npos) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(::win32::Wide(path).c_str());
+}
 
-bool IsFile(DWORD attributes) {
+bool IsFile(::DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (kNotAFile | kHiddenOrSystem)) == 0;
 }
 
-bool IsFolder(DWORD attributes) {
+bool IsFolder(::DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
          (attributes & kHiddenOrSystem) == 0;
 }
@@ -34,7 +39,7 @@ char16_t Folded(char16_t c) {
 template <class Visit>
 void ForEachMatch(const Text& pattern, Visit visit) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(win32::Wide(pattern).c_str(), &data);
+  HANDLE find = FindFirstFileW(::win32::Wide(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     if (!visit(data)) break;
@@ -64,14 +69,18 @@ bool MatchesPattern(const Text& name, const Text& pattern) {
   return p == pattern.size();
 }
 
-bool FileExists(const Text& path) { return !path.empty() && IsFile(Attributes(path)); }
+bool FileExists(const Text& path) {
+  return !path.empty() && IsFile(Attributes(path));
+}
 
-bool FolderExists(const Text& path) { return !path.empty() && IsFolder(Attributes(path)); }
+bool FolderExists(const Text& path) {
+  return !path.empty() && IsFolder(Attributes(path));
+}
 
 std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
   std::vector<Text> names;
   ForEachMatch(folder + u"\\*", [&](const WIN32_FIND_DATAW& data) {
-    const Text name = win32::FromWide(data.cFileName);
+    const Text name = ::win32::FromWide(data.cFileName);
     if (IsFile(data.dwFileAttributes) && MatchesPattern(name, pattern)) names.push_back(name);
     return true;
   });
@@ -84,7 +93,7 @@ bool DirectorySearch(const Text& path, bool include_folders) {
   if (search.empty()) return false;
   bool found = false;
   ForEachMatch(search, [&](const WIN32_FIND_DATAW& data) {
-    const Text name = win32::FromWide(data.cFileName);
+    const Text name = ::win32::FromWide(data.cFileName);
     if (name == u"." || name == u"..") return true;
     found = IsFile(data.dwFileAttributes) || (include_folders && IsFolder(data.dwFileAttributes));
     return !found;
@@ -92,20 +101,25 @@ bool DirectorySearch(const Text& path, bool include_folders) {
   return found || (include_folders && IsFolder(Attributes(search)));
 }
 
-std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
+namespace {
+
+// Reads at most `max_bytes`; with `head` the first bytes of a longer file are the answer,
+// otherwise a longer file is refused.
+std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, bool head) {
   if (!IsFile(Attributes(path))) return std::nullopt;
-  HANDLE file = CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE file = CreateFileW(::win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes;
   char buffer[65536];
   bool ok = true;
-  for (;;) {
-    DWORD got = 0;
+  while (bytes.size() < max_bytes || !head) {
+    ::DWORD got = 0;
     if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) ok = false;
     if (!ok || got == 0) break;
     if (bytes.size() + got > max_bytes) {
-      ok = false;
+      if (head) bytes.append(buffer, max_bytes - bytes.size());
+      ok = head;
       break;
     }
     bytes.append(buffer, got);
@@ -115,35 +129,46 @@ std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
   return bytes;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
+  return ReadBounded(path, max_bytes, false);
+}
+
+std::optional<std::string> ReadFileHead(const Text& path, std::size_t max_bytes) {
+  return ReadBounded(path, max_bytes, true);
+}
+
 bool ReplaceFile(const Text& path, std::string_view bytes) {
-  const DWORD existing = Attributes(path);
+  const ::DWORD existing = Attributes(path);
   if (path.empty() || (existing != INVALID_FILE_ATTRIBUTES &&
                        (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)) {
     return false;
   }
   const Text temp = path + u".tmp~";
-  HANDLE file = CreateFileW(win32::Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(::win32::Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size();
+  ::DWORD written = 0;
+  bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<::DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
   ok = FlushFileBuffers(file) && ok;
   ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExW(win32::Wide(temp).c_str(), win32::Wide(path).c_str(),
+  ok = ok && MoveFileExW(::win32::Wide(temp).c_str(), ::win32::Wide(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(win32::Wide(temp).c_str());
+  if (!ok) DeleteFileW(::win32::Wide(temp).c_str());
   return ok;
 }
 
 Text CurrentFolder() {
   wchar_t buffer[MAX_PATH * 4];
-  const DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, buffer);
-  return length > 0 ? win32::FromWide(std::wstring_view(buffer, length)) : Text();
+  const ::DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, buffer);
+  return length > 0 ? ::win32::FromWide(std::wstring_view(buffer, length)) : Text();
 }
 
 bool SetCurrentFolder(const Text& path) {
-  return SetCurrentDirectoryW(win32::Wide(path).c_str()) != 0;
+  return SetCurrentDirectoryW(::win32::Wide(path).c_str()) != 0;
 }
 
 }  // namespace tz::platform

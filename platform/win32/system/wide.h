@@ -5,12 +5,14 @@
 
 #include "platform/text.h"
 
-namespace tz::win32 {
+namespace win32 {
 
 inline std::wstring Wide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
 }
 
-inline Text FromWide(std::wstring_view wide) { return Text(wide.begin(), wide.end()); }
+inline tz::Text FromWide(std::wstring_view wide) {
+  return tz::Text(wide.begin(), wide.end());
+}
 
-}  // namespace tz::win32
+}  // namespace win32

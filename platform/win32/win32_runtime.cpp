@@ -1,0 +1,96 @@
+#include "platform/win32/win32_runtime.h"
+
+#include "platform/files.h"
+#include "platform/win32/system/wide.h"
+#include "platform/win32/win32_forms.h"
+#include "platform/win32/win32_picture.h"
+
+namespace win32 {
+
+namespace {
+
+int mouse_pointer = tz::platform::vbDefault;
+// Pictures larger than this are not read; the loader would refuse them anyway.
+constexpr std::size_t kMaxPictureBytes = 256u << 20;
+
+}  // namespace
+
+int CurrentMousePointer() {
+  return mouse_pointer;
+}
+
+Win32Screen::Win32Screen()
+    : width_(GetSystemMetrics(SM_CXSCREEN)), height_(GetSystemMetrics(SM_CYSCREEN)) {
+  HDC screen = GetDC(nullptr);
+  twips_per_pixel_x_ = 1440.0f / static_cast<float>(GetDeviceCaps(screen, LOGPIXELSX));
+  twips_per_pixel_y_ = 1440.0f / static_cast<float>(GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
+}
+
+void Win32Runtime::SetMousePointer(int pointer) {
+  mouse_pointer = pointer;
+  SetCursor(LoadCursorW(nullptr, pointer == tz::platform::vbHourglass ? IDC_WAIT : IDC_ARROW));
+}
+
+tz::Text Win32Runtime::AppPath() const {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  const std::size_t separator = path.find_last_of(L"\\/");
+  // The runtime gives a drive's root with its backslash, and every other folder without one.
+  if (separator == std::wstring::npos) return {};
+  return FromWide(separator <= 2 ? path.substr(0, separator + 1) : path.substr(0, separator));
+}
+
+tz::HINSTANCE Win32Runtime::AppInstance() const {
+  return reinterpret_cast<tz::HINSTANCE>(GetModuleHandleW(nullptr));
+}
+
+// The command-line text after the program's name, as the system passed it.
+tz::Text Win32Runtime::CommandLine() const {
+  const wchar_t* line = GetCommandLineW();
+  if (*line == L'"') {
+    ++line;
+    while (*line != L'\0' && *line != L'"') ++line;
+    if (*line == L'"') ++line;
+  } else {
+    while (*line != L'\0' && *line != L' ' && *line != L'\t') ++line;
+  }
+  while (*line == L' ' || *line == L'\t') ++line;
+  return FromWide(line);
+}
+
+int Win32Runtime::MsgBox(const tz::Text& prompt, int style, const tz::Text& title) {
+  const std::string text = tz::text::ToAnsi(prompt);
+  const std::string caption = tz::text::ToAnsi(title);
+  return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), static_cast<UINT>(style));
+}
+
+void Win32Runtime::DoEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (Win32Forms::DialogMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Runtime::End() {
+  ended_ = true;
+  PostQuitMessage(0);
+}
+
+tz::platform::PictureRef Win32Runtime::LoadPicture(const tz::Text& path) {
+  const auto bytes = tz::platform::ReadFile(path, kMaxPictureBytes);
+  return bytes ? LoadPictureBytes(*bytes) : nullptr;
+}
+
+tz::platform::PictureRef Win32Runtime::LoadPictureData(std::string_view bytes) {
+  return LoadPictureBytes(bytes);
+}
+
+}  // namespace win32
