@@ -1,0 +1,105 @@
+// The help stand-in on Qt, with a recorder in the place of xdg-open.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/ccomdlg.h"
+#include "qt_backend_fixture.h"
+
+namespace tz::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtHelpTest : public QtBackendTest {
+ protected:
+  QtHelpTest() {
+    std::string pattern = (fs::temp_directory_path() / "tazel-help-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    fs::create_directory(dir_ / "bin");
+    fs::create_directory(dir_ / "app");
+    std::ofstream(dir_ / "bin" / "xdg-open")
+        << "#!/bin/sh\necho \"$$ $*\" >> \"$TAZEL_HELP_RECORD\"\nexec sleep 600\n";
+    fs::permissions(dir_ / "bin" / "xdg-open", fs::perms::owner_all);
+    old_path_ = getenv("PATH");
+    setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+    setenv("TAZEL_HELP_RECORD", (dir_ / "record").c_str(), 1);
+    dlg_.Help_File(text::FromUtf8((dir_ / "app" / "Tazel.hlp").string()));
+  }
+  ~QtHelpTest() override {
+    dlg_.ShowHelp(0);
+    setenv("PATH", old_path_.c_str(), 1);
+    unsetenv("TAZEL_HELP_RECORD");
+    fs::remove_all(dir_);
+  }
+
+  // The recorder's first line, "pid arguments", once it has run; empty when it has not.
+  std::string Recorded() {
+    std::string line;
+    for (int round = 0; round < 500 && line.empty(); ++round) {
+      std::ifstream record(dir_ / "record");
+      std::getline(record, line);
+      if (line.empty()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return line;
+  }
+
+  // True while the process runs (neither gone nor a zombie not yet reaped).
+  static bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields)) return false;
+    const std::size_t close = fields.rfind(')');
+    return close == std::string::npos || fields.substr(close + 2, 1) != "Z";
+  }
+  // True once the process has ended.
+  static bool WaitEnded(pid_t pid) {
+    for (int round = 0; round < 500 && Running(pid); ++round) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return !Running(pid);
+  }
+
+  fs::path dir_;
+  std::string old_path_;
+  cComDlg dlg_;
+};
+
+TEST_F(QtHelpTest, ContentsOpenTheHelpFileElseTheManualBesideIt) {
+  for (const char* present : {"Tazel.hlp", "Tazel.html"}) {
+    fs::remove(dir_ / "record");
+    fs::remove(dir_ / "app" / "Tazel.hlp");
+    std::ofstream(dir_ / "app" / present) << "help";
+    ASSERT_TRUE(dlg_.ShowHelp(1)) << present;
+    const std::string line = Recorded();
+    EXPECT_EQ(line.substr(line.find(' ') + 1), (dir_ / "app" / present).string());
+  }
+}
+
+TEST_F(QtHelpTest, NoHelpFileNoManualShowsNothing) {
+  EXPECT_FALSE(dlg_.ShowHelp(1));
+  EXPECT_FALSE(fs::exists(dir_ / "record"));
+}
+
+TEST_F(QtHelpTest, NoOpenerOnThePathIsAFailure) {
+  std::ofstream(dir_ / "app" / "Tazel.hlp") << "help";
+  setenv("PATH", (dir_ / "app").c_str(), 1);
+  EXPECT_FALSE(dlg_.ShowHelp(1));
+}
+
+TEST_F(QtHelpTest, QuitEndsWhatContentsStarted) {
+  std::ofstream(dir_ / "app" / "Tazel.hlp") << "help";
+  ASSERT_TRUE(dlg_.ShowHelp(1));
+  const pid_t viewer = std::stoi(Recorded());
+  EXPECT_TRUE(Running(viewer)) << "the viewer ended by itself";
+  EXPECT_TRUE(dlg_.ShowHelp(0));
+  EXPECT_TRUE(WaitEnded(viewer)) << "help was quit but its viewer still runs";
+  EXPECT_TRUE(dlg_.ShowHelp(0)) << "quitting again is accepted";
+}
+
+}  // namespace
+}  // namespace tz::testing
