@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/forms/controls.h"
@@ -300,7 +301,14 @@ void QtFormPeer::Changed(forms::Control& control, forms::Change what) {
 }
 
 void QtFormPeer::ShowWithoutActivating() {
-  if (window_ != nullptr) window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  if (window_ == nullptr) return;
+  window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  // The native window exists from the start (its id is the form's handle), and Qt hands the
+  // attribute to it only when it creates it: tell the window directly, so that the show sets
+  // _NET_WM_USER_TIME 0 and the window manager gives it no focus.
+  if (QWindow* handle = window_->windowHandle()) {
+    handle->setProperty("_q_showWithoutActivating", true);
+  }
 }
 
 void QtFormPeer::DisableClose() {

@@ -20,7 +20,6 @@ namespace {
 constexpr LONG WS_CHILD = 0x40000000;
 constexpr LONG WS_VISIBLE = 0x10000000;
 constexpr LONG WS_TABSTOP = 0x00010000;
-constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 constexpr int kPointerPollMilliseconds = 10;
 const char* const kDesktopTitle = "Program Manager";
 
@@ -175,7 +174,7 @@ HWND QtWindows::SetParent(HWND child, HWND new_parent) {
                       {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
                        "_NET_WM_STATE_SKIP_PAGER"},
                       true);
-    x11::SetDesktop(window, kAllDesktops);
+    x11::SetDesktop(window, x11::kAllDesktops);
   } else if (previous != 0) {
     x11::ChangeStates(window, {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY"}, false);
     if (peer->Model().Style().ShowInTaskbar) {
@@ -183,6 +182,7 @@ HWND QtWindows::SetParent(HWND child, HWND new_parent) {
     }
     x11::SetDesktop(window, x11::CurrentDesktop());
   }
+  layer_check_.Expect(window, LayerOf(child));
   return previous;
 }
 
@@ -191,15 +191,24 @@ BOOL QtWindows::SetWindowPos(HWND hwnd, HWND insert_after, int, int, int, int, U
   if (peer == nullptr) return FALSE;
   const auto window = static_cast<x11::Window>(hwnd);
   if (insert_after == platform::HWND_TOPMOST) {
+    topmost_.insert(hwnd);
     x11::ChangeStates(window, {"_NET_WM_STATE_ABOVE"}, true);
+    layer_check_.Expect(window, LayerOf(hwnd));
   } else if (insert_after == platform::HWND_NOTOPMOST) {
+    topmost_.erase(hwnd);
     x11::ChangeStates(window, {"_NET_WM_STATE_ABOVE"}, false);
+    layer_check_.Expect(window, LayerOf(hwnd));
   }
   if ((flags & platform::SWP_SHOWWINDOW) != 0 && !peer->Model().Visible()) {
     if ((flags & platform::SWP_NOACTIVATE) != 0) peer->ShowWithoutActivating();
     peer->Model().SetVisible(true);
   }
   return TRUE;
+}
+
+Layer QtWindows::LayerOf(HWND hwnd) const {
+  if (auto it = parents_.find(hwnd); it != parents_.end() && it->second != 0) return Layer::Below;
+  return topmost_.contains(hwnd) ? Layer::Above : Layer::Normal;
 }
 
 }  // namespace tz::qt

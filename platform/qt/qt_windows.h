@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 
+#include "platform/qt/qt_layer_check.h"
 #include "platform/window_system.h"
 
 namespace tz::qt {
@@ -21,8 +23,13 @@ class QtWindows : public platform::WindowSystem {
                     UINT flags) override;
 
  private:
+  // The layer the window was last asked for, which the window manager's answer must show.
+  Layer LayerOf(HWND hwnd) const;
+
   std::map<HWND, LONG> styles_;
-  std::map<HWND, HWND> parents_;
+  std::map<HWND, HWND> parents_;  // the desktop window a frame is pinned to
+  std::set<HWND> topmost_;
+  LayerCheck layer_check_;
 };
 
 }  // namespace tz::qt

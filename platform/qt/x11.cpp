@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace tz::qt::x11 {
 
 namespace {
@@ -86,11 +88,9 @@ bool Available() {
 void ChangeStates(Window window, const std::vector<std::string>& states, bool add) {
   Display* display = XDisplay();
   if (display == nullptr || window == 0) return;
-  if (IsMapped(display, window)) {
-    for (const std::string& state : states) {
-      SendStateMessage(display, window, AtomOf(display, state), add);
-    }
-  } else {
+  // A window whose map request the window manager has not handled yet is unmapped but may
+  // already be managed: it gets the property and the messages both.
+  if (!IsMapped(display, window)) {
     std::vector<unsigned long> current = LongProperty(display, window, "_NET_WM_STATE", XA_ATOM);
     for (const std::string& state : states) {
       const Atom atom = AtomOf(display, state);
@@ -100,6 +100,9 @@ void ChangeStates(Window window, const std::vector<std::string>& states, bool ad
     XChangeProperty(display, window, AtomOf(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(current.data()),
                     static_cast<int>(current.size()));
+  }
+  for (const std::string& state : states) {
+    SendStateMessage(display, window, AtomOf(display, state), add);
   }
   XFlush(display);
 }
@@ -121,20 +124,52 @@ void SetDesktop(Window window, std::uint32_t desktop) {
   Display* display = XDisplay();
   if (display == nullptr || window == 0) return;
   const Atom property = AtomOf(display, "_NET_WM_DESKTOP");
-  if (IsMapped(display, window)) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = property;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(desktop);
-    event.xclient.data.l[1] = 1;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  } else {
+  if (!IsMapped(display, window)) {
     const unsigned long value = desktop;
     XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&value), 1);
+  }
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = property;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(desktop);
+  event.xclient.data.l[1] = 1;  // a normal application
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+std::optional<std::uint32_t> Desktop(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr) return std::nullopt;
+  const auto values = LongProperty(display, window, "_NET_WM_DESKTOP", XA_CARDINAL);
+  if (values.empty()) return std::nullopt;
+  return static_cast<std::uint32_t>(values.front());
+}
+
+bool Supported(const std::string& name) {
+  Display* display = XDisplay();
+  if (display == nullptr) return false;
+  const Window root = DefaultRootWindow(display);
+  if (LongProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) return false;
+  const auto supported = LongProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
+  return std::find(supported.begin(), supported.end(), AtomOf(display, name)) != supported.end();
+}
+
+bool Mapped(Window window) {
+  Display* display = XDisplay();
+  return display != nullptr && IsMapped(display, window);
+}
+
+void Restack(Window window, bool top) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  if (top) {
+    XRaiseWindow(display, window);
+  } else {
+    XLowerWindow(display, window);
   }
   XFlush(display);
 }

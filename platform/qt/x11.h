@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,21 @@ using Window = unsigned long;
 bool Available();
 
 // Adds or removes EWMH states ("_NET_WM_STATE_ABOVE", ...) of one of our top-level windows:
-// through the root window's client messages once the window is mapped, in its property before.
+// through client messages to the root window, and also in its property while it is unmapped.
 void ChangeStates(Window window, const std::vector<std::string>& states, bool add);
 std::vector<std::string> States(Window window);
-// Puts the window on every workspace (0xFFFFFFFF) or on the given one.
+// Puts the window on every workspace (kAllDesktops) or on the given one.
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 void SetDesktop(Window window, std::uint32_t desktop);
+// The window's workspace (_NET_WM_DESKTOP); nothing when it has none.
+std::optional<std::uint32_t> Desktop(Window window);
 std::uint32_t CurrentDesktop();
+// Whether a window manager runs and announces the EWMH name in _NET_SUPPORTED.
+bool Supported(const std::string& name);
+// True while the window is mapped (the window manager has shown it).
+bool Mapped(Window window);
+// Puts the window at the top or the bottom of its siblings' stacking order, once.
+void Restack(Window window, bool top);
 
 // Managed top-level windows (_NET_CLIENT_LIST), else the root window's mapped children.
 std::vector<Window> TopLevelWindows();
