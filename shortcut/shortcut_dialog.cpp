@@ -124,6 +124,7 @@ void ShowShortcutDialog() {
   if (ShortcutWindow == nullptr) ShortcutWindow = NewDialog();
   Form_SC& form = *ShortcutWindow;
   form.Load();
+  ShortcutDialog = &form;
   form.Move(static_cast<float>(CentredPosition(TwipsPerPixelX, ScreenPixelsX, form.Width())),
             static_cast<float>(CentredPosition(TwipsPerPixelY, ScreenPixelsY, form.Height())));
   form.SetIcon(FrameWindow->Icon());
@@ -139,6 +140,7 @@ void ShowShortcutDialog() {
 void UnloadShortcutDialog() {
   if (ShortcutWindow == nullptr) return;
   ShortcutWindow->Unload();
+  ShortcutDialog = nullptr;
   RetiredWindow() = std::move(ShortcutWindow);
   // The program ends with its last form: the frame may have been closed while the dialog was
   // open.

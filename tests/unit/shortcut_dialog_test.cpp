@@ -1,14 +1,17 @@
 // The shortcut dialog: how it opens, OK's tests in their order, and its life cycle.
 #include "shortcut/shortcut_dialog.h"
 
+#include <algorithm>
 #include <fstream>
 
-#include "fixture.h"
 #include "platform/fake/fake_dialog_script.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "shortcut/create_shortcut.h"
+#include "shortcut/cshelllink.h"
 #include "shortcut/form_sc.h"
+#include "shortcut_support.h"
 
 namespace tz::testing {
 namespace {
@@ -18,13 +21,15 @@ const Text kNameMessage = u"ショートカット名を指定してください�
 const Text kNoFolderMessage = u"フォルダを指定してください。";
 const Text kFolderMissingMessage = u"フォルダが存在しません。";
 const Text kFileMissingMessage = u"ファイルが存在しません。";
+const Text kQuestion = u"ｼｮｰﾄｶｯﾄを作成します。\r\nよろしいですか？";
 
-class ShortcutDialogTest : public ProgramTest {
+// A started program with its own home folder, so that a shortcut written goes there.
+class ShortcutDialogTest : public ShortcutTest {
  protected:
   void SetUp() override {
     previous_folder_ = platform::CurrentFolder();
     Start();
-    // The writer's question, should it come, is answered No: nothing is written.
+    // The writer's question is answered No unless a test says otherwise: nothing is written.
     fake_.message_box_answers.assign(8, platform::vbNo);
   }
   void TearDown() override { platform::SetCurrentFolder(previous_folder_); }
@@ -168,8 +173,8 @@ TEST_F(ShortcutDialogTest, OKTestsTheFieldsInOrder) {
     Fill(form, c.name, c.place, c.folder, c.file);
     form.Btn_OK(0).InputClick();
     if (c.message.empty()) {
-      EXPECT_EQ(FieldMessages(), std::vector<Text>{});
-      EXPECT_EQ(ShortcutWindow.get(), nullptr) << "the dialog closes after the writer";
+      EXPECT_EQ(Prompts(), std::vector<Text>{kQuestion}) << "the writer asks";
+      EXPECT_EQ(ShortcutWindow.get(), nullptr) << "the dialog closes after a No";
     } else {
       EXPECT_EQ(FieldMessages(), std::vector<Text>{c.message});
       ASSERT_NE(ShortcutWindow.get(), nullptr) << "a failing test leaves the dialog open";
@@ -177,6 +182,56 @@ TEST_F(ShortcutDialogTest, OKTestsTheFieldsInOrder) {
       UnloadShortcutDialog();
     }
   }
+  EXPECT_EQ(Entries(temp_dir_ / "links"), std::set<std::string>{}) << "No writes nothing";
+}
+
+// The writer gets the trimmed texts; the dialog closes after its outcome, success or failure.
+TEST_F(ShortcutDialogTest, OKHandsTheTrimmedFieldsToTheWriter) {
+  MakeFolder("links");
+  MakeFile("TData01.tzd");
+  MakeFile("plain.txt");
+  ASSERT_TRUE(platform::SetCurrentFolder(PathOf("")));
+  const struct {
+    Text folder;
+    Text outcome;
+  } cases[] = {
+      {u"  " + PathOf("links") + u"  ", u"ｼｮｰﾄｶｯﾄを登録しました。"},
+      {PathOf("plain.txt"), u"ｼｮｰﾄｶｯﾄの作成に失敗しました。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::ToUtf8(c.folder));
+    fake_.message_boxes.clear();
+    fake_.message_box_answers = {platform::vbYes};
+    Form_SC& form = Open();
+    Fill(form, u"  Frame  ", 2, c.folder, u"  TData01.tzd  ");
+    form.Btn_OK(0).InputClick();
+    EXPECT_EQ(Prompts(), (std::vector<Text>{kQuestion, c.outcome}));
+    EXPECT_EQ(ShortcutWindow.get(), nullptr);
+    EXPECT_EQ(ShortcutDialog, nullptr);
+  }
+  const Text link = PathOf("links/Frame.lnk");
+  Text exe, dir, arguments, icon;
+  std::int32_t icon_index = 0, show = 0;
+  ASSERT_TRUE(cShellLink().GetShellLinkInfo(link, exe, dir, arguments, icon, icon_index, show));
+  EXPECT_EQ(arguments, u"TData01.tzd");
+}
+
+// The desktop and the startup folder are looked up for the dialog's window.
+TEST_F(ShortcutDialogTest, TheWriterFindsTheUserFoldersForTheOpenDialog) {
+  fs::create_directories(Home() / "Desktop");
+  RecordingShell shell;
+  UseShell(&shell);
+  for (int place : {0, 1}) {
+    fake_.message_box_answers = {platform::vbYes};
+    Form_SC& form = Open();
+    const std::string call = "SHGetSpecialFolderLocation(" + std::to_string(form.hWnd()) + ", " +
+                             (place == 0 ? "0" : "7") + ")";
+    Fill(form, u"Frame", place, u"", u"");
+    form.Btn_OK(0).InputClick();
+    EXPECT_NE(std::find(shell.calls.begin(), shell.calls.end(), call), shell.calls.end()) << call;
+  }
+  EXPECT_TRUE(fs::exists(Home() / "Desktop/Frame.lnk"));
+  EXPECT_TRUE(fs::exists(Home() / ".config/autostart/Frame.lnk"));
 }
 
 TEST_F(ShortcutDialogTest, TrimmingDoneBeforeAFailingTestStaysInTheBoxes) {
