@@ -109,6 +109,16 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def write_bmp(path, width, height, rgb):
+    """A 24-bit bitmap of one colour."""
+    row = bytes((rgb[2], rgb[1], rgb[0])) * width
+    row += b"\0" * (-len(row) % 4)
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(row) * height, 0, 0, 54, 40, width,
+                         height, 1, 24, 0, len(row) * height, 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + row * height)
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -133,9 +143,25 @@ class InstallTest(unittest.TestCase):
         g = self.d.geometry(wid)
         before = self.d.popups()
         self.d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
-        return self.d.wait_new_popup(before)
+        menu, mg = self.d.wait_new_popup(before)
+        self.d.wait_painted(mg, what="the popup menu to be painted")
+        return menu
 
-    def test_install_run_reinstall_and_uninstall_keeping_the_users_files(self):
+    def answer_next_window(self, proc, before, key, what):
+        """Waits for a new mapped window of proc (a message box, a dialog), then presses key."""
+        def new_windows():
+            return [w for w in self.d.windows(proc.pid) if w not in before and self.d.geometry(w).mapped]
+        wid = harness.wait_for(new_windows, bool, 30, what)[0]
+        self.d.wait_painted(self.d.geometry(wid), what=what + " to be painted")
+        self.d.key(key)
+        self.d.wait_closed(wid, what=what + " to close on " + key)
+
+    def exit_frame(self, proc, wid):
+        self.open_menu(wid)
+        self.d.key("Up", "Return")  # the last item, 終　了
+        self.assertEqual(self.d.wait_exit(proc, 30, "the frame to exit"), 0, self.d.log(proc))
+
+    def test_install_save_reinstall_and_uninstall_keeping_the_users_files(self):
         self.install_on_desktop()
         r = script("install", self.prefix, env=self.env)  # again, over the first installation
         self.assertEqual(r.returncode, 0, "second install failed:\n" + r.stdout + r.stderr)
@@ -151,17 +177,32 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(os.path.islink(command), "bin/tazel is not a symbolic link")
         self.assertEqual(os.path.realpath(command), os.path.join(self.appdir, "tazel"))
 
-        proc, wid = self.start_from_launcher()
-        self.assertTrue(self.d.geometry(wid).mapped)
-        self.open_menu(wid)
-        self.d.key("Up", "Return")  # the last item, 終　了
-        self.assertEqual(self.d.wait_exit(proc, 30, "the installed frame to exit"), 0, self.d.log(proc))
+        # A frame the user saved before, named on the command line as a shortcut does:
+        # bin/tazel finds it only if the program's folder is share/tazel.
+        picture = os.path.join(self.d.env["HOME"], "Pictures", "green.bmp")
+        write_bmp(picture, 40, 30, (0, 255, 0))
+        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
+            f.write(("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode())
+        proc = self.d.start([command, "TData01.tzd"], cwd=self.d.env["HOME"])
+        wid = self.d.find_window(proc, wm_class="tazel")
+        g = self.d.geometry(wid)
+        self.assertEqual((g.x, g.y), (100, 50), "the frame of TData01.tzd in share/tazel")
 
-        # Stand-ins for what the user made: a frame data file and a launcher of their own.
-        user_files = {"share/tazel/TData01.tzd", "share/applications/My frame.desktop"}
-        for rel in user_files:
-            with open(os.path.join(self.prefix, rel), "w") as f:
-                f.write("the user's\n")
+        # Saved through the real menu, the next frame data file lands in share/tazel.
+        self.open_menu(wid)
+        self.d.key("Down", "Right", "Up", "Return")  # 読込み，保存 > the last item, Tazelﾃﾞｰﾀの保存
+        self.answer_next_window(proc, [wid], "Return", "the question before saving")
+        self.answer_next_window(proc, [wid], "Return", "the save dialog")
+        saved = os.path.join(self.appdir, "TData02.tzd")
+        harness.wait_for(lambda: os.path.exists(saved), bool, 30, saved + " to be written")
+        self.assertEqual(read(saved).split(b"\r\n")[:4],
+                         [picture.encode(), b"100,50,40,30", b"2", b"255"], "the saved frame")
+        self.exit_frame(proc, wid)
+
+        user_files = {"share/tazel/TData01.tzd", "share/tazel/TData02.tzd",
+                      "share/applications/My frame.desktop"}
+        with open(os.path.join(self.prefix, "share/applications/My frame.desktop"), "w") as f:
+            f.write("a launcher of the user's own\n")
         r = script("uninstall", self.prefix, env=self.env)
         self.assertEqual(r.returncode, 0, "uninstall failed:\n" + r.stdout + r.stderr)
         self.assertEqual(tree(self.prefix),
@@ -172,7 +213,7 @@ class InstallTest(unittest.TestCase):
         self.assertNotEqual(r.returncode, 0, "a second uninstall reported success")
         self.assertIn("no Tazel installation", r.stderr)
 
-    def test_launcher_validates_and_icons_are_in_the_hicolor_theme(self):
+    def test_launcher_validates_and_starts_the_frame_and_icons_are_in_the_hicolor_theme(self):
         self.install_on_desktop()
         launcher = os.path.join(self.prefix, "share", "applications", "tazel.desktop")
         r = subprocess.run(["desktop-file-validate", launcher], capture_output=True, text=True)
@@ -184,6 +225,8 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(entry.get("TryExec"), command)
         self.assertEqual((entry.get("Type"), entry.get("Icon"), entry.get("StartupWMClass")),
                          ("Application", "tazel", "tazel"))
+        proc, wid = self.start_from_launcher()
+        self.exit_frame(proc, wid)
 
         for size in ICON_SIZES:
             with self.subTest(size=size):
