@@ -1,0 +1,118 @@
+"""The common dialogs end to end: the frame colour chosen in the real colour
+dialog from the real popup menu, shown at once, cancelled, and kept by a save
+through the real save dialog and a restore.
+
+Usage: python3 test_dialogs.py PATH/TO/tazel
+"""
+
+import os
+import struct
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+GREEN = (0, 255, 0)
+RED = (255, 0, 0)
+CHOSEN = (0x33, 0x66, 0xCC)
+CHOSEN_COLORREF = 0xCC6633  # 0x00BBGGRR
+
+
+def write_bmp(path, width, height, rgb):
+    """A 24-bit bitmap of one colour."""
+    row = bytes((rgb[2], rgb[1], rgb[0])) * width
+    row += b"\0" * (-len(row) % 4)
+    pixels = row * height
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
+                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + pixels)
+
+
+class FrameColourTest(unittest.TestCase):
+    def setUp(self):
+        self.d = self.enterContext(harness.Desktop())
+        self.appdir = self.d.temp_dir("appdir")
+        self.program = harness.copy_program(self.appdir, PROGRAM)
+        picture = os.path.join(self.appdir, "green.bmp")
+        write_bmp(picture, 40, 30, GREEN)
+        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
+            f.write(("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode("utf-8"))
+
+    def start_frame(self, data_file):
+        proc = self.d.start([self.program, data_file], cwd=self.appdir)
+        wid = self.d.find_window(proc, wm_class="tazel")
+        return proc, wid, self.d.geometry(wid)
+
+    def frame_pixel(self, g):
+        """A pixel of the frame, 3 pixels inside the border, and one of the picture."""
+        inset = (g.width - (40 + 24)) // 2
+        img = self.d.screenshot()
+        return img.pixel(g.x + inset + 3, g.y + inset + 3), img.pixel(g.x + g.width // 2,
+                                                                      g.y + g.height // 2)
+
+    def wait_frame(self, g, colour, what):
+        harness.wait_for(lambda: self.frame_pixel(g), lambda p: p == (colour, GREEN), 30, what)
+
+    def menu(self, g, *keys):
+        """Opens the popup menu on the frame and presses keys in it once it is painted."""
+        before = self.d.popups()
+        self.d.click(g.x + 5, g.y + 5, button=3)
+        _, menu = self.d.wait_new_popup(before)
+        self.d.wait_painted(menu, what="the popup menu")
+        self.d.key(*keys)
+
+    def wait_dialog(self, proc, frame, title):
+        """The program's next mapped window besides the frame, painted, with that title."""
+        def dialogs():
+            return [w for w in self.d.windows(proc.pid)
+                    if w != frame and self.d.geometry(w).mapped]
+        wid = harness.wait_for(dialogs, bool, 30, "a dialog titled %r" % title)[0]
+        self.assertEqual(self.d.xprop(wid, "_NET_WM_NAME"), '"%s"' % title, "dialog title")
+        self.d.wait_painted(self.d.geometry(wid), what="the dialog %r" % title)
+        return wid
+
+    def test_colour_shows_at_once_cancel_keeps_it_and_save_and_restore_keep_it(self):
+        proc, frame, g = self.start_frame("TData01.tzd")
+        self.wait_frame(g, RED, "the red frame of TData01.tzd around the green picture")
+
+        # Tazel縁の色 is the third item; the colour dialog opens on the frame's red.
+        self.menu(g, "Down", "Down", "Down", "Return")
+        dialog = self.wait_dialog(proc, frame, "Select Color")
+        self.d.key("Escape")
+        self.d.wait_closed(dialog, what="the colour dialog to close on Escape")
+        self.assertEqual(self.frame_pixel(g), (RED, GREEN), "a cancel changed the frame")
+
+        self.menu(g, "Down", "Down", "Down", "Return")
+        dialog = self.wait_dialog(proc, frame, "Select Color")
+        self.d.key("alt+h", "ctrl+a")
+        self.d.xdotool("type", "--delay", "30", "#3366cc")
+        self.d.key("Tab", "Return")
+        self.d.wait_closed(dialog, what="the colour dialog to close on OK")
+        self.wait_frame(g, CHOSEN, "the frame in the chosen colour #3366cc")
+
+        # 読込み，保存 > Tazelﾃﾞｰﾀの保存, Yes to its question; the save dialog proposes the next
+        # numbered file.
+        before = set(os.listdir(self.appdir))
+        self.menu(g, "Down", "Right", "Down", "Down", "Return")
+        question = self.wait_dialog(proc, frame, "The Tazel")
+        self.d.key("Return")
+        self.d.wait_closed(question, what="the question to close on Yes")
+        dialog = self.wait_dialog(proc, frame, "データの保存")
+        self.d.key("Return")
+        self.d.wait_closed(dialog, what="the save dialog to close on Save")
+        saved = harness.wait_for(lambda: sorted(set(os.listdir(self.appdir)) - before), bool, 30,
+                                 "a new frame data file in the program's folder")
+        self.assertEqual(saved, ["TData02.tzd"])
+        with open(os.path.join(self.appdir, saved[0]), "rb") as f:
+            lines = f.read().split(b"\r\n")
+        self.assertEqual(lines[3], str(CHOSEN_COLORREF).encode(), "colour line of %s" % saved[0])
+
+        _, _, g2 = self.start_frame(saved[0])
+        self.wait_frame(g2, CHOSEN, "the restored frame in the chosen colour")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
