@@ -1,9 +1,14 @@
-"""The shortcut dialog end to end: opened from the popup menu, driven by keys.
+"""The shortcut dialog end to end: opened from the popup menu, driven by keys and
+clicks, writing real shortcuts into the temporary home's autostart and desktop
+folders, read back with lnkinfo.
 
 Usage: python3 test_shortcut_dialog.py PATH/TO/tazel
 """
 
 import os
+import re
+import struct
+import subprocess
 import sys
 import unittest
 
@@ -14,12 +19,17 @@ PROGRAM = harness.program_path()
 DIALOG_TITLE = '"ｼｮｰﾄｶｯﾄの作成"'
 BOX_TITLE = '"The Tazel"'
 CLIENT = (342, 314)  # 5130 x 4710 twips at 15 twips per pixel
+# Middles of controls in the client area, from their twips at 15 twips per pixel.
+NAME_BOX = (36 + 40, 24 + 10)
+OK_BUTTON = (160 + 40, 268 + 18)
 
 
 class ShortcutDialogTest(unittest.TestCase):
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())
         self.appdir = self.d.temp_dir("appdir")
+        with open(os.path.join(self.appdir, "TData01.tzd"), "w") as f:
+            f.write("a frame data file\r\n")
         self.proc = self.d.start([harness.copy_program(self.appdir, PROGRAM)], cwd=self.appdir)
         self.frame = self.d.find_window(self.proc, wm_class="tazel")
         # Out of the way of the centred dialog, so that both can be clicked.
@@ -39,21 +49,62 @@ class ShortcutDialogTest(unittest.TestCase):
         return found
 
     def wait_titled(self, title, what):
-        return harness.wait_for(lambda: self.titled(title), bool, 30, what)[0]
+        """Waits for a window with that title to be painted and to have the focus."""
+        wid = harness.wait_for(lambda: self.titled(title), bool, 30, what)[0]
+        self.d.wait_painted(self.d.geometry(wid), what=what)
+        self.wait_active(wid, what)
+        return wid
 
-    def open_dialog(self):
+    def wait_active(self, wid, what):
+        harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
+                         lambda active: active == str(wid), 30, what + " to have the focus")
+
+    def open_dialog(self, already_open=False):
         """Chooses ｼｮｰﾄｶｯﾄの作成 (the fourth item) from the frame's popup menu."""
         g = self.d.geometry(self.frame)
         before = self.d.popups()
         self.d.click(g.x + 6, g.y + 6, button=3)
-        self.d.wait_new_popup(before)
+        popup, menu = self.d.wait_new_popup(before)
+        self.d.wait_painted(menu, what="the popup menu")
         self.d.key("Down", "Down", "Down", "Down", "Return")
+        if already_open:  # showing it again neither maps nor activates it
+            self.d.wait_closed(popup, what="the popup menu to close")
+            return harness.wait_for(lambda: self.titled(DIALOG_TITLE), bool, 30, "the dialog")[0]
         return self.wait_titled(DIALOG_TITLE, "the shortcut dialog")
 
     def answer_message(self, key="Return"):
         box = self.wait_titled(BOX_TITLE, "a message box")
         self.d.key(key)
         self.d.wait_closed(box, what="the message box to close")
+
+    def create(self, dialog, folder, name):
+        """Answers Yes to the question after OK, then the outcome; returns the link's path."""
+        self.answer_message("Return")  # Yes is the default answer
+        link = os.path.join(folder, name + ".lnk")
+        harness.wait_for(lambda: os.path.exists(link), bool, 30, "%s to be written" % link)
+        self.answer_message("Return")
+        self.d.wait_closed(dialog, what="the dialog to close after the shortcut was made")
+        self.assertIsNone(self.proc.poll(), "the program runs on with its frame")
+        return link
+
+    def check_link(self, link, arguments):
+        info = subprocess.run(["lnkinfo", link], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=60)
+        self.assertEqual(info.returncode, 0, info.stderr.decode(errors="replace"))
+        fields = dict(re.findall(r"^\t([A-Z][\w ]+?)\s*: (.*)$", info.stdout.decode(), re.M))
+        self.assertEqual(fields.get("Local path"), os.path.join(self.appdir, "tazel"), info.stdout)
+        self.assertEqual(fields.get("Working directory"), self.appdir)
+        self.assertEqual(fields.get("Description"), "ShellLink Sample")
+        self.assertEqual(fields.get("Command line arguments"), arguments)
+        # This lnkinfo prints another field as the show command: read it from the header.
+        with open(link, "rb") as f:
+            self.assertEqual(struct.unpack_from("<I", f.read(0x40), 0x3C)[0], 5, "SW_SHOW")
+        with open(link[:-len(".lnk")] + ".desktop", encoding="utf-8") as f:
+            launcher = f.read()
+        command = ['"%s"' % os.path.join(self.appdir, "tazel")]
+        if arguments:
+            command.append('"%s"' % arguments)
+        self.assertIn("\nExec=%s\n" % " ".join(command), launcher)
 
     def test_window_keys_and_modeless(self):
         d = self.d
@@ -78,18 +129,57 @@ class ShortcutDialogTest(unittest.TestCase):
         extents = d.frame_extents(dialog)
         d.click(g.x + g.width - 10, g.y - extents[2] // 2)
         d.xdotool("windowactivate", "--sync", dialog)
+        self.wait_active(dialog, "the dialog")
         d.key("alt+F4")
 
         # Modeless: the frame's menu still opens, and choosing the item again keeps the dialog.
-        self.assertEqual(self.open_dialog(), dialog, "the same dialog")
+        self.assertEqual(self.open_dialog(already_open=True), dialog, "the same dialog")
         self.assertEqual(self.titled(DIALOG_TITLE), [dialog])
 
         # The focus went back into the name box with the refusal: one step back in the Tab
         # order is Cancel, which closes the dialog.
         d.xdotool("windowactivate", "--sync", dialog)
+        self.wait_active(dialog, "the dialog")
         d.key("shift+Tab", "space")
         d.wait_closed(dialog, what="Cancel to close the dialog")
         self.assertIsNone(self.proc.poll(), "the program runs on with its frame")
+
+    def test_startup_shortcut_typed_with_keys(self):
+        d = self.d
+        dialog = self.open_dialog()
+        # From OK: Cancel, then the name box.
+        d.key("Tab", "Tab")
+        d.xdotool("type", "--delay", 20, "Startup Frame")
+        # The desktop, the startup folder (selected), the third place, then the data file box:
+        # the folder box and its button are disabled.
+        d.key("Tab", "Tab", "space", "Tab", "Tab")
+        d.xdotool("type", "--delay", 20, "TData01.tzd")
+        d.key("Tab", "Tab", "space")  # the browse button, then OK
+        autostart = os.path.join(d.env["XDG_CONFIG_HOME"], "autostart")
+        link = self.create(dialog, autostart, "Startup Frame")
+        self.assertEqual(sorted(os.listdir(autostart)),
+                         ["Startup Frame.desktop", "Startup Frame.lnk"])
+        self.check_link(link, "TData01.tzd")
+
+    def test_desktop_shortcut_made_with_clicks(self):
+        d = self.d
+        dialog = self.open_dialog()
+        g = d.geometry(dialog)
+        d.click(g.x + NAME_BOX[0], g.y + NAME_BOX[1])
+        d.xdotool("type", "--delay", 20, "On the desktop")
+        d.click(g.x + OK_BUTTON[0], g.y + OK_BUTTON[1])
+        self.answer_message("Escape")  # the question takes Escape for No
+        self.d.wait_closed(dialog, what="No to close the dialog")
+        desktop = os.path.join(d.env["HOME"], "Desktop")
+        self.assertEqual(os.listdir(desktop), [], "No writes nothing")
+
+        dialog = self.open_dialog()
+        g = d.geometry(dialog)
+        d.click(g.x + NAME_BOX[0], g.y + NAME_BOX[1])
+        d.xdotool("type", "--delay", 20, "On the desktop")
+        d.click(g.x + OK_BUTTON[0], g.y + OK_BUTTON[1])
+        link = self.create(dialog, desktop, "On the desktop")
+        self.check_link(link, None)
 
 
 if __name__ == "__main__":
