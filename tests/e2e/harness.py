@@ -358,7 +358,9 @@ class Desktop:
         self.x("xdotool", *[str(a) for a in args])
 
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move, which it never does when it is already there.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def press(self, button=1):
         self.xdotool("mousedown", button)

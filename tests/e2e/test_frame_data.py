@@ -1,5 +1,5 @@
-"""Frame data files end to end: a frame restored from the command line, and an
-invalid file named there.
+"""Frame data files end to end: a frame saved from the menu through the save
+dialog and restored from the command line, and an invalid file named there.
 
 Usage: python3 test_frame_data.py PATH/TO/tazel
 """
@@ -29,6 +29,11 @@ def write_bmp(path, width, height, rgb):
         f.write(header + pixels)
 
 
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def write_data_file(path, picture, line2, mode, colour):
     with open(path, "wb") as f:
         f.write(("%s\r\n%s\r\n%s\r\n%s\r\n" % (picture, line2, mode, colour)).encode("utf-8"))
@@ -49,6 +54,58 @@ class FrameDataTest(unittest.TestCase):
         """Mapped windows of the process other than message boxes."""
         return [w for w in self.d.windows(proc.pid)
                 if self.d.geometry(w).mapped and self.d.xprop(w, "WM_NAME") != '"The Tazel"']
+
+    def menu(self, wid, *keys):
+        """Opens the frame's popup menu and presses keys in it, each submenu
+        (after "Right") waited for until it is painted."""
+        g = self.d.geometry(wid)
+        for step, key in enumerate(("open",) + keys):
+            before = self.d.popups()
+            if key == "open":
+                self.d.click(g.x + 5, g.y + 5, button=3)
+            else:
+                self.d.key(key)
+            if key in ("open", "Right"):
+                _, popup = self.d.wait_new_popup(before)
+                self.d.wait_painted(popup, what="the menu after %s" % (keys[:step],))
+
+    def message_box(self, proc, title):
+        return harness.wait_for(
+            lambda: [w for w in self.d.windows(proc.pid)
+                     if self.d.xprop(w, "WM_NAME") == '"%s"' % title and self.d.geometry(w).mapped],
+            bool, 30, "a window titled %r" % title)[0]
+
+    def test_frame_saved_through_the_menu_is_restored_at_start(self):
+        write_data_file(os.path.join(self.appdir, "seed.tzd"), self.picture,
+                        "300,150,40,30", 1, 255)
+        proc = self.start("seed.tzd")
+        wid = self.d.find_window(proc)
+        self.d.wait_painted(self.d.geometry(wid), what="the restored frame")
+        self.menu(wid, "Down", "Down", "Right", "Down", "Return")  # 表　示 > 普通に表示
+        harness.wait_for(lambda: self.d.xprop(wid, "_NET_WM_STATE") or "",
+                         lambda v: "ABOVE" not in v, 30, "the frame to leave the top band")
+
+        self.menu(wid, "Down", "Right", "Down", "Down", "Return")  # 読込み，保存 > Tazelﾃﾞｰﾀの保存
+        question = self.message_box(proc, "The Tazel")
+        self.d.wait_painted(self.d.geometry(question), what="the question")
+        self.d.key("Return")  # Yes
+        dialog = self.message_box(proc, "データの保存")
+        self.d.wait_painted(self.d.geometry(dialog), what="the save dialog")
+        self.d.key("Return")  # the proposed name
+        saved = os.path.join(self.appdir, "TData01.tzd")
+        data = harness.wait_for(lambda: read_bytes(saved), bool, 30, "TData01.tzd written")
+        self.assertEqual(data.split(b"\r\n")[:5],
+                         [self.picture.encode(), b"300,150,40,30", b"2", b"255", b""])
+        self.menu(wid, "Up", "Return")  # 終　了
+        self.assertEqual(self.d.wait_exit(proc), 0)
+
+        proc = self.start("TData01.tzd")
+        wid = self.d.find_window(proc)
+        g = self.d.geometry(wid)
+        self.assertEqual((g.x, g.y, g.width - g.height), (300, 150, 40 - 30), "restored %s" % (g,))
+        self.assertNotIn("_NET_WM_STATE_ABOVE", self.d.xprop(wid, "_NET_WM_STATE") or "")
+        img = self.d.wait_painted(g, what="the restored frame")
+        self.assertEqual(img.pixel(g.x + g.width // 2, g.y + g.height // 2), GREEN)
 
     def test_saved_frame_comes_back_at_its_place_size_colour_and_mode(self):
         write_data_file(os.path.join(self.appdir, "TData01.tzd"), self.picture,
