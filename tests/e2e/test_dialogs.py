@@ -1,6 +1,7 @@
 """The common dialogs end to end: the frame colour chosen in the real colour
 dialog from the real popup menu, shown at once, cancelled, and kept by a save
-through the real save dialog and a restore.
+through the real save dialog and a restore; help opened from the menu and
+closed by the exit item.
 
 Usage: python3 test_dialogs.py PATH/TO/tazel
 """
@@ -31,6 +32,15 @@ def write_bmp(path, width, height, rgb):
         f.write(header + pixels)
 
 
+def menu(d, g, *keys):
+    """Opens the popup menu on the frame at Geometry g and presses keys in it once painted."""
+    before = d.popups()
+    d.click(g.x + 5, g.y + 5, button=3)
+    _, popup = d.wait_new_popup(before)
+    d.wait_painted(popup, what="the popup menu")
+    d.key(*keys)
+
+
 class FrameColourTest(unittest.TestCase):
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())
@@ -56,14 +66,6 @@ class FrameColourTest(unittest.TestCase):
     def wait_frame(self, g, colour, what):
         harness.wait_for(lambda: self.frame_pixel(g), lambda p: p == (colour, GREEN), 30, what)
 
-    def menu(self, g, *keys):
-        """Opens the popup menu on the frame and presses keys in it once it is painted."""
-        before = self.d.popups()
-        self.d.click(g.x + 5, g.y + 5, button=3)
-        _, menu = self.d.wait_new_popup(before)
-        self.d.wait_painted(menu, what="the popup menu")
-        self.d.key(*keys)
-
     def wait_dialog(self, proc, frame, title):
         """The program's next mapped window besides the frame, painted, with that title."""
         def dialogs():
@@ -79,13 +81,13 @@ class FrameColourTest(unittest.TestCase):
         self.wait_frame(g, RED, "the red frame of TData01.tzd around the green picture")
 
         # Tazel縁の色 is the third item; the colour dialog opens on the frame's red.
-        self.menu(g, "Down", "Down", "Down", "Return")
+        menu(self.d, g, "Down", "Down", "Down", "Return")
         dialog = self.wait_dialog(proc, frame, "Select Color")
         self.d.key("Escape")
         self.d.wait_closed(dialog, what="the colour dialog to close on Escape")
         self.assertEqual(self.frame_pixel(g), (RED, GREEN), "a cancel changed the frame")
 
-        self.menu(g, "Down", "Down", "Down", "Return")
+        menu(self.d, g, "Down", "Down", "Down", "Return")
         dialog = self.wait_dialog(proc, frame, "Select Color")
         self.d.key("alt+h", "ctrl+a")
         self.d.xdotool("type", "--delay", "30", "#3366cc")
@@ -96,7 +98,7 @@ class FrameColourTest(unittest.TestCase):
         # 読込み，保存 > Tazelﾃﾞｰﾀの保存, Yes to its question; the save dialog proposes the next
         # numbered file.
         before = set(os.listdir(self.appdir))
-        self.menu(g, "Down", "Right", "Down", "Down", "Return")
+        menu(self.d, g, "Down", "Right", "Down", "Down", "Return")
         question = self.wait_dialog(proc, frame, "The Tazel")
         self.d.key("Return")
         self.d.wait_closed(question, what="the question to close on Yes")
@@ -112,6 +114,42 @@ class FrameColourTest(unittest.TestCase):
 
         _, _, g2 = self.start_frame(saved[0])
         self.wait_frame(g2, CHOSEN, "the restored frame in the chosen colour")
+
+
+class HelpTest(unittest.TestCase):
+    def setUp(self):
+        self.d = self.enterContext(harness.Desktop())
+        self.appdir = self.d.temp_dir("appdir")
+        self.program = harness.copy_program(self.appdir, PROGRAM)
+        bin_dir = self.d.temp_dir("bin")
+        self.record = os.path.join(self.d.tmp, "opened")
+        with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\necho "$$ $*" >> "%s"\nexec sleep 600\n' % self.record)
+        os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+        self.d.env["PATH"] = bin_dir + os.pathsep + self.d.env["PATH"]
+
+    def opened(self):
+        with open(self.record) as f:
+            return f.read().split()
+
+    def test_help_opens_the_manual_beside_the_program_and_exit_closes_it(self):
+        with open(os.path.join(self.appdir, "Tazel.html"), "w") as f:
+            f.write("<html><body>Tazel</body></html>")
+        proc = self.d.start([self.program], cwd=self.appdir)
+        wid = self.d.find_window(proc, wm_class="tazel")
+        g = self.d.geometry(wid)
+        self.d.wait_painted(g, what="the frame")
+
+        menu(self.d, g, "Up", "Up", "Return")  # ヘルプ, above 終　了
+        pid, opened = harness.wait_for(self.opened, lambda o: len(o) == 2, 30,
+                                       "xdg-open to be run on the manual")
+        self.assertEqual(opened, os.path.join(self.appdir, "Tazel.html"))
+        self.assertTrue(os.path.exists("/proc/" + pid), "the viewer ended by itself")
+
+        menu(self.d, g, "Up", "Return")  # 終　了
+        self.assertEqual(self.d.wait_exit(proc), 0, "exit status\n" + self.d.log(proc))
+        harness.wait_for(lambda: os.path.exists("/proc/" + pid), lambda alive: not alive, 30,
+                         "the viewer that help started to end with the program")
 
 
 if __name__ == "__main__":

@@ -104,6 +104,20 @@ TEST_F(FileDialogsTest, PictureOpenDialogRecord) {
   EXPECT_EQ(ComDlg->File_Title(), u"a.bmp");
 }
 
+TEST_F(FileDialogsTest, TextsCrossInTheCodePage) {
+  const std::string locale_page = text::CodePage();
+  text::SetCodePage("CP932");
+  PicturePath = u"/写真/前.bmp";
+  fake_.dialogs.files.push_back(u"/写真/ソ.bmp");
+  BrowseForOpenFile(PicturePath, 0);
+  text::SetCodePage(locale_page);
+
+  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");  // 絵の参照
+  EXPECT_EQ(LastOpen().lpstrInitialDir, "/\x8e\xca\x90\x5e");            // /写真
+  EXPECT_EQ(PicturePath, u"/写真/ソ.bmp") << "ソ ends in the byte of a backslash";
+  EXPECT_EQ(ComDlg->File_Title(), u"ソ.bmp");
+}
+
 TEST_F(FileDialogsTest, OpenDialogStartsInThePathsFolderElseInAppDir) {
   const struct {
     Text path;
