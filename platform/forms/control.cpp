@@ -6,18 +6,18 @@
 
 namespace tz::forms {
 
-Control::Control(Control* container) : container_(container) {
-  if (container_ != nullptr) Parent().Register(this);
+Control::Control(Control* container)
+    : container_(container), form_(container != nullptr ? &container->Parent() : nullptr) {
+  if (form_ != nullptr) form_->Register(this);
 }
 
+// The form is reached directly: containers of the same form may already be gone.
 Control::~Control() {
-  if (container_ != nullptr) Parent().Unregister(this);
+  if (form_ != nullptr) form_->Unregister(this);
 }
 
 Form& Control::Parent() {
-  Control* top = this;
-  while (top->container_ != nullptr) top = top->container_;
-  return static_cast<Form&>(*top);
+  return form_ != nullptr ? *form_ : static_cast<Form&>(*this);
 }
 
 const Form& Control::Parent() const {

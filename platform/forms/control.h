@@ -74,6 +74,7 @@ class Control {
  private:
   friend class Form;
   Control* container_;
+  Form* form_;  // null for the form itself
   Twips left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;

@@ -3,11 +3,11 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/x11.h"
 #include "platform/runtime.h"
 
 namespace tz::qt {
@@ -48,6 +48,17 @@ const QColor kFace(192, 192, 192);
 const QColor kHighlight(255, 255, 255);
 const QColor kShadow(128, 128, 128);
 const QColor kDarkShadow(64, 64, 64);
+
+// The window manager's resize direction for the edges under the mouse.
+int ResizeDirection(Qt::Edges edges) {
+  const bool left = edges & Qt::LeftEdge, right = edges & Qt::RightEdge;
+  if (edges & Qt::TopEdge)
+    return left ? x11::kSizeTopLeft : right ? x11::kSizeTopRight : x11::kSizeTop;
+  if (edges & Qt::BottomEdge) {
+    return left ? x11::kSizeBottomLeft : right ? x11::kSizeBottomRight : x11::kSizeBottom;
+  }
+  return left ? x11::kSizeLeft : x11::kSizeRight;
+}
 
 }  // namespace
 
@@ -127,7 +138,7 @@ Qt::Edges FormWindow::EdgesAt(QPoint p) const {
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   const Qt::Edges edges = EdgesAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton || edges == Qt::Edges()) return;
-  if (windowHandle() != nullptr && windowHandle()->startSystemResize(edges)) return;
+  if (x11::StartMoveResize(winId(), ResizeDirection(edges))) return;
   RunOwnResizeLoop(edges, event->globalPosition().toPoint());
 }
 

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include "platform/forms/controls.h"
 #include "platform/qt/qt_forms.h"
@@ -73,7 +72,7 @@ void WaitForLeftButtonRelease() {
 void RunMoveLoop(QWidget& window) {
   if (x11::Available()) {
     if (!x11::ButtonDown(1)) return;  // the click is already over
-    if (window.windowHandle() != nullptr && window.windowHandle()->startSystemMove()) {
+    if (x11::StartMoveResize(window.winId(), x11::kMove)) {
       WaitForLeftButtonRelease();
       return;
     }

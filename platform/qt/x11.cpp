@@ -3,6 +3,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -240,6 +242,34 @@ Window DesktopWindow() {
     }
   }
   return 0;
+}
+
+bool StartMoveResize(Window window, int direction) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return false;
+  const Window root = DefaultRootWindow(display);
+  const Atom move_resize = AtomOf(display, "_NET_WM_MOVERESIZE");
+  const auto supported = LongProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
+  if (std::find(supported.begin(), supported.end(), move_resize) == supported.end()) return false;
+  Window root_return = 0, child = 0;
+  int root_x = 0, root_y = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  XQueryPointer(display, root, &root_return, &child, &root_x, &root_y, &x, &y, &mask);
+  // The press grabbed the pointer for us; the window manager needs it for its own loop.
+  XUngrabPointer(display, CurrentTime);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = move_resize;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = root_x;
+  event.xclient.data.l[1] = root_y;
+  event.xclient.data.l[2] = direction;
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = 1;  // a normal application
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+  return true;
 }
 
 bool ButtonDown(int button) {

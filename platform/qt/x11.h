@@ -40,6 +40,14 @@ Window Root();
 // The desktop's own window (_NET_WM_WINDOW_TYPE_DESKTOP), 0 when there is none.
 Window DesktopWindow();
 
+// Directions of a window manager's move or resize loop (_NET_WM_MOVERESIZE).
+constexpr int kSizeTopLeft = 0, kSizeTop = 1, kSizeTopRight = 2, kSizeRight = 3;
+constexpr int kSizeBottomRight = 4, kSizeBottom = 5, kSizeBottomLeft = 6, kSizeLeft = 7;
+constexpr int kMove = 8;
+// Hands the pressed left button to the window manager's move or resize loop for `window`,
+// starting at the pointer's position on the screen. False when no window manager offers one.
+bool StartMoveResize(Window window, int direction);
+
 // True while the given pointer button (1 left, 2 middle, 3 right) is down.
 bool ButtonDown(int button);
 
