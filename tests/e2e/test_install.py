@@ -236,8 +236,6 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(read(os.path.join(self.prefix, "share/icons/hicolor/32x32/apps/tazel.png")),
                          read(os.path.join(ROOT, "assets", "tazel-32.png")), "the 32 x 32 icon")
 
-    # The Qt help still opens nothing; drop this mark when it opens Tazel.html.
-    @unittest.expectedFailure
     def test_help_item_opens_the_installed_manual(self):
         self.install_on_desktop()
         recorder_dir = self.d.temp_dir("recorder")
