@@ -33,11 +33,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 mode_t CurrentUmask() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -68,7 +63,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 // A complete copy of `file` under a hidden temporary name in its folder; empty on failure, with
 // `error` set.
 std::string WriteTemporary(const FileToWrite& file, HRESULT& error) {
-  std::string name = FolderOf(file.path) + "/." + BaseOf(file.path) + ".XXXXXX";
+  // A short name, so that a name near the file system's limit still has a temporary file.
+  std::string name = FolderOf(file.path) + "/.tazel-new-XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     error = FromErrno(errno);
@@ -88,7 +84,7 @@ std::string WriteTemporary(const FileToWrite& file, HRESULT& error) {
 // A second name for the file at `path`, so that it can be put back; empty when there is no file
 // or the file system cannot link it.
 std::string KeepOld(const std::string& path) {
-  std::string name = FolderOf(path) + "/." + BaseOf(path) + ".old.XXXXXX";
+  std::string name = FolderOf(path) + "/.tazel-old-XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return {};
   close(fd);

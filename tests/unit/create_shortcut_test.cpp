@@ -188,9 +188,10 @@ TEST_F(CreateShortcutTest, FailuresWriteNothing) {
   struct Case {
     Text folder, name;
   };
-  for (const Case& c : {Case{T(links / "missing"), u"Frame"}, Case{T(links), u"sub/Frame"},
-                        Case{T(links), u"ReadOnly"}, Case{T(links), u"ReadOnlyLauncher"},
-                        Case{T(links), u"Folder"}, Case{T(links / "file.txt"), u"Frame"}}) {
+  for (const Case& c :
+       {Case{T(links / "missing"), u"Frame"}, Case{T(links), u"sub/Frame"},
+        Case{T(links), u"ReadOnly"}, Case{T(links), u"ReadOnlyLauncher"}, Case{T(links), u"Folder"},
+        Case{T(links / "file.txt"), u"Frame"}, Case{T(links), Text(300, u'x')}}) {
     fake_.message_boxes.clear();
     Create(c.name, 2, c.folder, u"TData01.tzd");
     ExpectOutcome(kFailed);
