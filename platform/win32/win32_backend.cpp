@@ -5,6 +5,7 @@
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_runtime.h"
+#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
 
 namespace tz::platform {
@@ -19,12 +20,14 @@ int Run(int, char**, void (*entry)()) {
   win32::Win32Windows windows;
   win32::Win32Help help;
   win32::Win32Dialogs dialogs;
+  win32::Win32Shell shell;
   BackendTable table = Backend();
   table.runtime = &runtime;
   table.forms = &forms;
   table.windows = &windows;
   table.help = &help;
   table.dialogs = &dialogs;
+  table.shell = &shell;
   Connect(table);
 
   entry();

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
 
