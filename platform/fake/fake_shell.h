@@ -1,12 +1,12 @@
-// The fake backend's shell is the Linux one: tests point HOME and XDG_CONFIG_HOME at temporary
-// folders, and the link files are real files there.
+// The fake backend's shell is the system's own: tests point HOME and XDG_CONFIG_HOME at
+// temporary folders on Linux, and the link files are real files there.
 #pragma once
 
 #include "platform/fake/fake_areas.h"
-#include "platform/posix/posix_shell.h"
+#include "platform/system_shell.h"
 
 namespace tz::fake {
 
-class FakeShell : public FakeArea, public platform::PosixShell {};
+class FakeShell : public FakeArea, public platform::SystemShell {};
 
 }  // namespace tz::fake

@@ -2,10 +2,10 @@
 // message loop until the program ends.
 #include "platform/backend.h"
 #include "platform/entry.h"
+#include "platform/win32/system/win32_shell.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_runtime.h"
-#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_windows.h"
 
 namespace tz::platform {

@@ -2,7 +2,7 @@
 #include "core/data_file_numbering.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include "temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,11 +15,7 @@ namespace {
 
 class NumberingTest : public ::testing::Test {
  protected:
-  NumberingTest() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tazel-numbering-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
+  NumberingTest() { folder_ = MakeTempFolder("tazel-numbering"); }
   ~NumberingTest() override {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <unistd.h>
+#include "temp_folder.h"
 
 #include <string>
 
@@ -12,8 +12,7 @@
 namespace tz::testing {
 
 ProgramTest::ProgramTest() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tazel-test-XXXXXX").string();
-  temp_dir_ = mkdtemp(pattern.data());
+  temp_dir_ = MakeTempFolder("tazel-test");
   fake_.app_path = text::FromUtf8(temp_dir_.string());
 }
 

@@ -1,6 +1,7 @@
 // Start-up: the shared state and the default frame.
 #include "core/module_tazel.h"
 #include "fixture.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace tz::testing {
@@ -29,7 +30,7 @@ TEST_F(MainTest, DefaultFrameIsCentredWithNormalModeAndNoPaths) {
   EXPECT_TRUE(DataFileName.empty());
   EXPECT_TRUE(Frame().Visible());
   EXPECT_TRUE(fake_.calls.empty()) << "the default frame leaves layering to the platform";
-  EXPECT_EQ(fake_.help_file, text::FromUtf8(temp_dir_.string()) + u"/Tazel.hlp");
+  EXPECT_EQ(fake_.help_file, platform::JoinPath(text::FromUtf8(temp_dir_.string()), u"Tazel.hlp"));
 }
 
 TEST_F(MainTest, DefaultFramePicturesAreAtTheirDesignPlaces) {
@@ -82,10 +83,10 @@ TEST_F(MainTest, ArgumentOfSpacesGivesTheDefaultFrame) {
 }
 
 TEST_F(MainTest, AppDirAtTheRootOfTheFileSystemIsEmpty) {
-  fake_.app_path = u"/";
+  fake_.app_path = Text(1, platform::kPathSeparator);
   Start();
   EXPECT_EQ(AppDir, u"");
-  EXPECT_EQ(fake_.help_file, u"/Tazel.hlp");
+  EXPECT_EQ(fake_.help_file, platform::JoinPath(u"", u"Tazel.hlp"));
 }
 
 TEST_F(MainTest, ExitClosesHelpAndEndsTheProgram) {
@@ -94,7 +95,8 @@ TEST_F(MainTest, ExitClosesHelpAndEndsTheProgram) {
   Frame().SPop_1(10).InputClick();
   ASSERT_FALSE(fake_.calls.empty());
   EXPECT_EQ(fake_.calls.back(), "WinHelpA(" + std::to_string(frame) + ", \"" +
-                                    text::ToUtf8(AppDir) + "/Tazel.hlp\", 2, 0)");
+                                    text::ToUtf8(platform::JoinPath(AppDir, u"Tazel.hlp")) +
+                                    "\", 2, 0)");
   EXPECT_TRUE(fake_.ended);
   EXPECT_EQ(FrameWindow, nullptr);
   EXPECT_EQ(ComDlg, nullptr);

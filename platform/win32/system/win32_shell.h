@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/win32/win32_sdk.h"
+#include "platform/shell.h"
 
 namespace win32 {
 
 // The special folders and the shell link object of the system, behind the boundary's own
-// interfaces.
+// interfaces. The header stays free of the Windows headers so that the fake backend can use it.
 class Win32Shell : public tz::platform::Shell {
  public:
   tz::HRESULT SHGetSpecialFolderLocation(tz::HWND owner, int csidl,

@@ -1,4 +1,6 @@
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/system/win32_shell.h"
+
+#include "platform/win32/win32_sdk.h"
 
 #include <cstring>
 
@@ -27,10 +29,10 @@ class ShellLink final : public bp::IShellLinkA, public bp::IPersistFile {
       *object = static_cast<bp::IPersistFile*>(this);
     } else {
       *object = nullptr;
-      return bp::E_NOINTERFACE;
+      return E_NOINTERFACE;
     }
     AddRef();
-    return bp::S_OK;
+    return S_OK;
   }
   tz::UINT AddRef() override { return ++references_; }
   tz::UINT Release() override {
@@ -97,13 +99,15 @@ tz::BOOL Win32Shell::SHGetPathFromIDListA(bp::LPCITEMIDLIST pidl, char* path) {
   return ::SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl), path);
 }
 
-void Win32Shell::CoTaskMemFree(void* memory) { ::CoTaskMemFree(memory); }
+void Win32Shell::CoTaskMemFree(void* memory) {
+  ::CoTaskMemFree(memory);
+}
 
 tz::HRESULT Win32Shell::CoCreateInstance(const bp::CLSID& clsid, bp::IUnknown* outer,
                                          tz::DWORD context, const bp::IID& iid, void** object) {
   *object = nullptr;
-  if (outer != nullptr) return bp::CLASS_E_NOAGGREGATION;
-  if (!(clsid == bp::CLSID_ShellLink)) return bp::REGDB_E_CLASSNOTREG;
+  if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+  if (!(clsid == bp::CLSID_ShellLink)) return REGDB_E_CLASSNOTREG;
   ::IShellLinkA* link = nullptr;
   tz::HRESULT result = ::CoCreateInstance(Native(clsid), nullptr, context, IID_IShellLinkA,
                                           reinterpret_cast<void**>(&link));
