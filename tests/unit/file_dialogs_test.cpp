@@ -3,6 +3,7 @@
 #include "dialogs/ccomdlg.h"
 #include "dialogs/file_choosers.h"
 #include "fixture.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 
@@ -30,10 +31,16 @@ const std::string kPictureFilter =
 
 class FileDialogsTest : public ProgramTest {
  protected:
-  void SetUp() override { Start(); }
+  // A chosen file's folder becomes the current folder; each test gives back the one it had.
+  void SetUp() override {
+    start_folder_ = platform::CurrentFolder();
+    Start();
+  }
+  void TearDown() override { platform::SetCurrentFolder(start_folder_); }
   std::string AppDirBytes() { return text::ToAnsi(AppDir); }
   platform::OPENFILENAME& LastOpen() { return fake_.dialogs.open_dialogs.back(); }
   platform::OPENFILENAME& LastSave() { return fake_.dialogs.save_dialogs.back(); }
+  Text start_folder_;
 };
 
 TEST(CutAtNullTest, TrimsThenCutsAtTheFirstNul) {
