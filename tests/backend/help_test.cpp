@@ -3,9 +3,11 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "dialogs/ccomdlg.h"
 #include "qt_backend_fixture.h"
@@ -37,13 +39,19 @@ class QtHelpTest : public QtBackendTest {
     fs::remove_all(dir_);
   }
 
+  // Handles events and waits a little: processEvents alone returns at once when none are due.
+  static void Pause() {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+
   // The recorder's first line, "pid arguments", once it has run; empty when it has not.
   std::string Recorded() {
     std::string line;
     for (int round = 0; round < 500 && line.empty(); ++round) {
       std::ifstream record(dir_ / "record");
       std::getline(record, line);
-      if (line.empty()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (line.empty()) Pause();
     }
     return line;
   }
@@ -58,9 +66,7 @@ class QtHelpTest : public QtBackendTest {
   }
   // True once the process has ended.
   static bool WaitEnded(pid_t pid) {
-    for (int round = 0; round < 500 && Running(pid); ++round) {
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    for (int round = 0; round < 500 && Running(pid); ++round) Pause();
     return !Running(pid);
   }
 
