@@ -1,7 +1,76 @@
 #include "core/picture_loading.h"
 
+#include "core/module_tazel.h"
+#include "core/numbers.h"
+#include "dialogs/file_choosers.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "window/form_tazel.h"
+
 namespace tz {
 
-void LoadPictureFile() {}
+namespace {
+
+constexpr int kErrorStyle = platform::vbSystemModal + platform::vbCritical;
+const Text kTitle = u"The Tazel";
+// The 10-pixel frame and the 2-pixel border of the picture, on both sides.
+constexpr std::int32_t kFramePixels = 24;
+
+void SetPointer(int pointer) {
+  platform::App().SetMousePointer(pointer);
+  platform::DoEvents();
+}
+
+// The picture's natural size in whole pixels, as the measuring box gives it.
+PixelSize MeasuredSize(forms::PictureBox& measure, const platform::PictureRef& picture) {
+  measure.SetPicture(picture);
+  return {CLng(measure.Width()) / TwipsPerPixelX, CLng(measure.Height()) / TwipsPerPixelY};
+}
+
+void FitFrameTo(Form_TAZEL& frame, PixelSize picture) {
+  const auto width =
+      static_cast<float>(BorderTwips + (picture.width + kFramePixels) * TwipsPerPixelX);
+  const auto height =
+      static_cast<float>(BorderTwips + (picture.height + kFramePixels) * TwipsPerPixelY);
+  frame.Move(frame.Left(), frame.Top(), width, height);
+}
+
+}  // namespace
+
+PixelSize FitToScreen(PixelSize picture, PixelSize screen) {
+  if (picture.width <= screen.width && picture.height <= screen.height) return picture;
+  const double rx = static_cast<double>(picture.width) / screen.width;
+  const double ry = static_cast<double>(picture.height) / screen.height;
+  const double g = rx >= ry ? static_cast<double>(screen.width) / picture.width
+                            : static_cast<double>(screen.height) / picture.height;
+  return {CLng(picture.width * g), CLng(picture.height * g)};
+}
+
+void LoadPictureFile() {
+  const Text previous_path = PicturePath;
+  BrowseForOpenFile(PicturePath, 0);
+  if (PicturePath.empty()) return;
+  if (!platform::FileExists(PicturePath)) {
+    platform::MsgBox(u"ファイルがありません。", kErrorStyle, kTitle);
+    return;
+  }
+  SetPointer(platform::vbHourglass);
+  // Decoded once: the picture and the measuring box share it.
+  const platform::PictureRef picture = platform::LoadPicture(PicturePath);
+  if (!picture) {
+    // Nothing has changed yet; PicturePath goes back to the picture the frame shows, so that a
+    // later save writes what the frame shows.
+    PicturePath = previous_path;
+    SetPointer(platform::vbDefault);
+    platform::MsgBox(u"絵を読込めませんでした。", kErrorStyle, kTitle);
+    return;
+  }
+  Form_TAZEL& frame = *FrameWindow;
+  frame.Img_Pic.SetPicture(picture);
+  const PixelSize natural = MeasuredSize(frame.Pic_Back(1), picture);
+  FitFrameTo(frame, FitToScreen(natural, {ScreenPixelsX, ScreenPixelsY}));
+  frame.Pic_Back(1).SetPicture(nullptr);
+  SetPointer(platform::vbDefault);
+}
 
 }  // namespace tz

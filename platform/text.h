@@ -22,6 +22,9 @@ Text Trim(std::u16string_view text);
 std::string ToAnsi(std::u16string_view text);
 Text FromAnsi(std::string_view bytes);
 
+// Text in a named code page (a metafile's font may name one other than the system's).
+Text FromCodePage(std::string_view bytes, const std::string& page);
+
 // The code page's name as iconv knows it ("UTF-8", "CP932", ...).
 std::string CodePage();
 // Chooses the code page for this process, overriding the locale (tests run CP932 this way).

@@ -1,18 +1,20 @@
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "platform/fake/fake_areas.h"
+#include "platform/pictures/picture_decoder.h"
 
 namespace tz::fake {
 
 namespace {
 
-std::int32_t ReadLittleEndian32(std::string_view bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  return static_cast<std::int32_t>(value);
+// A decoded picture's natural size, kept without its pixels.
+platform::PictureRef SizeOf(const std::optional<pictures::DecodedPicture>& picture,
+                            const FakeBackend& fake) {
+  if (!picture) return nullptr;
+  if (picture->kind == pictures::DecodedPicture::Kind::Metafile) {
+    return std::make_shared<FakePicture>(static_cast<forms::Twips>(picture->metafile.width_twips),
+                                         static_cast<forms::Twips>(picture->metafile.height_twips));
+  }
+  return std::make_shared<FakePicture>(picture->natural_width * fake.twips_per_pixel_x,
+                                       picture->natural_height * fake.twips_per_pixel_y);
 }
 
 }  // namespace
@@ -34,26 +36,16 @@ platform::PictureRef FakeRuntime::LoadPicture(const Text& path) {
     return std::make_shared<FakePicture>(it->second.first * fake_.twips_per_pixel_x,
                                          it->second.second * fake_.twips_per_pixel_y);
   }
-  std::ifstream file(text::ToUtf8(path), std::ios::binary);
-  if (!file) return nullptr;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return LoadPictureData(bytes);
+  return SizeOf(
+      pictures::DecodePictureFile(path, fake_.screen_width_pixels, fake_.screen_height_pixels),
+      fake_);
 }
 
-// The fake backend reads only a bitmap's or an icon's header: its size is all the model needs.
+// The same decoders as a real backend's, so that the sizes and the failures agree; only the
+// size is kept.
 platform::PictureRef FakeRuntime::LoadPictureData(std::string_view bytes) {
-  if (bytes.size() >= 8 && bytes.substr(0, 4) == std::string_view("\0\0\1\0", 4)) {
-    const int width = static_cast<unsigned char>(bytes[6]),
-              height = static_cast<unsigned char>(bytes[7]);
-    return std::make_shared<FakePicture>((width ? width : 256) * fake_.twips_per_pixel_x,
-                                         (height ? height : 256) * fake_.twips_per_pixel_y);
-  }
-  if (bytes.size() < 26 || bytes.substr(0, 2) != "BM") return nullptr;
-  const std::int32_t width = ReadLittleEndian32(bytes, 18);
-  const std::int32_t height = ReadLittleEndian32(bytes, 22);
-  if (width <= 0 || height == 0 || height == INT32_MIN) return nullptr;
-  return std::make_shared<FakePicture>(width * fake_.twips_per_pixel_x,
-                                       (height < 0 ? -height : height) * fake_.twips_per_pixel_y);
+  return SizeOf(
+      pictures::DecodePicture(bytes, fake_.screen_width_pixels, fake_.screen_height_pixels), fake_);
 }
 
 }  // namespace tz::fake

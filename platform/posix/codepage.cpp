@@ -81,7 +81,10 @@ std::string ToAnsi(std::u16string_view text) {
 }
 
 Text FromAnsi(std::string_view bytes) {
-  const std::string& page = CodePageName();
+  return FromCodePage(bytes, CodePageName());
+}
+
+Text FromCodePage(std::string_view bytes, const std::string& page) {
   if (IsUtf8(page)) return FromUtf8(bytes);
   const std::string utf16 = Convert("UTF-16LE", page.c_str(), bytes, 1, AsBytes(u"\uFFFD"));
   Text out(utf16.size() / 2, u'\0');

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_picture.h"
 
+#include "platform/qt/qt_metafile_player.h"
 #include "platform/runtime.h"
 
 namespace tz::qt {
@@ -12,9 +13,40 @@ forms::Twips QtPicture::Height() const {
   return static_cast<forms::Twips>(PixelSize().height()) * platform::Screen().TwipsPerPixelY();
 }
 
+// At its own size a bitmap shows its own pixels; scaled, it is resampled smoothly (averaging
+// when shrunk), which a cached copy then keeps.
 void BitmapPicture::Draw(QPainter& painter, const QRect& target) const {
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.drawImage(target, image_);
+  if (target.size() == image_.size()) {
+    painter.drawImage(target.topLeft(), image_);
+    return;
+  }
+  painter.drawImage(target.topLeft(),
+                    image_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QSize MetafilePicture::PixelSize() const {
+  return QSize(qRound(Width() / platform::Screen().TwipsPerPixelX()),
+               qRound(Height() / platform::Screen().TwipsPerPixelY()));
+}
+
+forms::Twips MetafilePicture::Width() const {
+  return static_cast<forms::Twips>(metafile_.width_twips);
+}
+
+forms::Twips MetafilePicture::Height() const {
+  return static_cast<forms::Twips>(metafile_.height_twips);
+}
+
+QImage MetafilePicture::Render(QSize size) const {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  PlayMetafile(metafile_, image);
+  return image;
+}
+
+void MetafilePicture::Draw(QPainter& painter, const QRect& target) const {
+  if (target.isEmpty()) return;
+  painter.drawImage(target.topLeft(), Render(target.size()));
 }
 
 }  // namespace tz::qt

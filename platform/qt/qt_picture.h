@@ -3,8 +3,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
+#include <string>
 
 #include "platform/forms/picture.h"
+#include "platform/pictures/metafile.h"
 
 namespace tz::qt {
 
@@ -19,16 +22,36 @@ class QtPicture : public forms::Picture {
   forms::Twips Height() const override;
 };
 
-// A decoded bitmap (BMP, JPEG, an icon).
+// A decoded bitmap (BMP, JPEG, an icon). A JPEG decoded scaled down holds fewer pixels than its
+// natural size; it is drawn from what it holds.
 class BitmapPicture : public QtPicture {
  public:
-  explicit BitmapPicture(QImage image) : image_(std::move(image)) {}
-  QSize PixelSize() const override { return image_.size(); }
+  explicit BitmapPicture(QImage image) : BitmapPicture(image, image.size()) {}
+  BitmapPicture(QImage image, QSize natural) : image_(std::move(image)), natural_(natural) {}
+  QSize PixelSize() const override { return natural_; }
   void Draw(QPainter& painter, const QRect& target) const override;
   const QImage& Image() const { return image_; }
 
  private:
   QImage image_;
+  QSize natural_;
+};
+
+// A metafile, played at the size it is drawn at. Its natural size is the one it declares.
+class MetafilePicture : public QtPicture {
+ public:
+  MetafilePicture(std::shared_ptr<const std::string> bytes, pictures::Metafile metafile)
+      : bytes_(std::move(bytes)), metafile_(std::move(metafile)) {}
+  QSize PixelSize() const override;
+  void Draw(QPainter& painter, const QRect& target) const override;
+  forms::Twips Width() const override;
+  forms::Twips Height() const override;
+  // The metafile played onto a transparent image of `size`.
+  QImage Render(QSize size) const;
+
+ private:
+  std::shared_ptr<const std::string> bytes_;  // the records point into these bytes
+  pictures::Metafile metafile_;
 };
 
 }  // namespace tz::qt

@@ -7,9 +7,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
-#include <fstream>
-#include <iterator>
 
+#include "platform/pictures/picture_decoder.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
 
@@ -118,20 +117,46 @@ void QtRuntime::End() {
   QCoreApplication::exit(0);
 }
 
+namespace {
+
+// The pixels become the image's own, without a copy.
+QImage ImageOf(pictures::Raster raster, bool alpha) {
+  auto* pixels = new std::vector<std::uint32_t>(std::move(raster.pixels));
+  return QImage(
+      reinterpret_cast<uchar*>(pixels->data()), raster.width, raster.height,
+      static_cast<qsizetype>(raster.width) * 4,
+      alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+      [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+}
+
+platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded) {
+  if (!decoded) return nullptr;
+  if (decoded->kind == pictures::DecodedPicture::Kind::Metafile) {
+    return std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
+                                             std::move(decoded->metafile));
+  }
+  const QSize natural(decoded->natural_width, decoded->natural_height);
+  return std::make_shared<BitmapPicture>(ImageOf(std::move(decoded->raster), decoded->has_alpha),
+                                         natural);
+}
+
+// A JPEG larger than the screen is decoded no larger than it is shown at.
+QSize ScreenPixels() {
+  const platform::ScreenInfo& screen = platform::Screen();
+  return QSize(qRound(screen.Width() / screen.TwipsPerPixelX()),
+               qRound(screen.Height() / screen.TwipsPerPixelY()));
+}
+
+}  // namespace
+
 platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
-  std::ifstream file(text::ToAnsi(path), std::ios::binary);
-  if (!file) return nullptr;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return LoadPictureData(bytes);
+  const QSize fit = ScreenPixels();
+  return ToPicture(pictures::DecodePictureFile(path, fit.width(), fit.height()));
 }
 
 platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                          static_cast<int>(bytes.size()))) {
-    return nullptr;
-  }
-  return std::make_shared<BitmapPicture>(std::move(image));
+  const QSize fit = ScreenPixels();
+  return ToPicture(pictures::DecodePicture(bytes, fit.width(), fit.height()));
 }
 
 }  // namespace tz::qt

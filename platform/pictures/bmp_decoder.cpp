@@ -1,0 +1,360 @@
+#include "platform/pictures/bmp_decoder.h"
+
+#include <bit>
+
+#include "platform/pictures/bytes.h"
+
+namespace tz::pictures {
+
+namespace {
+
+constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_RLE8 = 1;
+constexpr std::uint32_t BI_RLE4 = 2;
+constexpr std::uint32_t BI_BITFIELDS = 3;
+constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kCoreHeaderSize = 12;
+
+// One colour channel of a 16- or 32-bit pixel: its mask, and how to widen it to 8 bits.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint32_t max = 0;
+
+  explicit Channel(std::uint32_t m = 0) : mask(m) {
+    if (m == 0) return;
+    shift = std::countr_zero(m);
+    max = m >> shift;
+  }
+  std::uint32_t Of(std::uint32_t pixel) const {
+    if (max == 0) return 0;
+    return (((pixel & mask) >> shift) * 255 + max / 2) / max;
+  }
+};
+
+struct DibLayout {
+  int width = 0;
+  int height = 0;  // rows, positive; the file's sign is in top_down
+  bool top_down = false;
+  int bits = 0;
+  std::uint32_t compression = BI_RGB;
+  Channel red, green, blue, alpha;
+  bool keep_alpha = false;  // icons only: bitmaps are shown opaque
+  std::vector<std::uint32_t> palette;
+  std::size_t colors_end = 0;  // where the bits of a packed bitmap begin
+};
+
+bool KnownDepth(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+bool CompressionFits(std::uint32_t compression, int bits) {
+  switch (compression) {
+    case BI_RGB:
+      return true;
+    case BI_RLE8:
+      return bits == 8;
+    case BI_RLE4:
+      return bits == 4;
+    case BI_BITFIELDS:
+    case BI_ALPHABITFIELDS:
+      return bits == 16 || bits == 32;
+    default:
+      return false;
+  }
+}
+
+void DefaultMasks(DibLayout& d) {
+  if (d.bits == 16) {
+    d.red = Channel(0x7C00), d.green = Channel(0x03E0), d.blue = Channel(0x001F);
+  } else {
+    d.red = Channel(0xFF0000), d.green = Channel(0xFF00), d.blue = Channel(0xFF);
+    d.alpha = Channel(0xFF000000u);
+  }
+}
+
+// Reads the colour table of `count` entries at `offset`, `entry` bytes each; with `palette`
+// the entries are 16-bit indices into it. Entries that do not fit before `limit` are left out.
+void ReadColours(std::string_view dib, std::size_t offset, std::size_t count, std::size_t entry,
+                 std::size_t limit, const std::vector<std::uint32_t>* palette, DibLayout& d) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = offset + i * entry;
+    if (at + entry > limit || !Fits(dib, at, entry)) break;
+    if (palette != nullptr) {
+      const std::uint16_t index = U16(dib, at);
+      d.palette.push_back(index < palette->size() ? (*palette)[index] : Rgb(0, 0, 0));
+    } else {
+      d.palette.push_back(Rgb(U8(dib, at + 2), U8(dib, at + 1), U8(dib, at)));
+    }
+  }
+}
+
+// Parses the header and colour table of a packed bitmap. `bits_offset`, when known, bounds the
+// colour table (some files declare more colours than they hold).
+std::optional<DibLayout> ParseDibHeader(std::string_view dib,
+                                        std::optional<std::size_t> bits_offset,
+                                        const std::vector<std::uint32_t>* palette) {
+  if (!Fits(dib, 0, 4)) return std::nullopt;
+  const std::uint32_t size = U32(dib, 0);
+  if (size < kCoreHeaderSize || !Fits(dib, 0, size)) return std::nullopt;
+  DibLayout d;
+  std::int64_t height = 0;
+  std::uint32_t colours_used = 0;
+  std::size_t entry = 4;
+  std::size_t masks_end = size;
+  if (size == kCoreHeaderSize) {
+    d.width = U16(dib, 4);
+    height = U16(dib, 6);
+    d.bits = U16(dib, 10);
+    entry = 3;
+  } else {
+    if (size < 16) return std::nullopt;
+    d.width = S32(dib, 4);
+    height = S32(dib, 8);
+    d.bits = U16(dib, 14);
+    if (size >= 20) d.compression = U32(dib, 16);
+    if (size >= 36) colours_used = U32(dib, 32);
+    // OS/2 2.x headers give 3 and 4 other meanings (Huffman, RLE24), which are not supported.
+    const bool os2 = size == 16 || size == 64;
+    if (os2 && d.compression > BI_RLE4) return std::nullopt;
+  }
+  if (palette != nullptr) entry = 2;
+  if (d.width <= 0 || height == 0 || height == INT32_MIN) return std::nullopt;
+  if (!KnownDepth(d.bits) || !CompressionFits(d.compression, d.bits)) return std::nullopt;
+  d.top_down = height < 0;
+  d.height = static_cast<int>(height < 0 ? -height : height);
+  if (static_cast<std::uint64_t>(d.width) * static_cast<std::uint64_t>(d.height) >
+      kMaxDecodedPixels) {
+    return std::nullopt;
+  }
+  DefaultMasks(d);
+  if (d.compression == BI_BITFIELDS || d.compression == BI_ALPHABITFIELDS) {
+    std::size_t at = 40;
+    if (size < 52) {
+      at = size;
+      masks_end = size + (d.compression == BI_ALPHABITFIELDS ? 16 : 12);
+      if (!Fits(dib, at, masks_end - at)) return std::nullopt;
+    }
+    d.red = Channel(U32(dib, at)), d.green = Channel(U32(dib, at + 4));
+    d.blue = Channel(U32(dib, at + 8));
+  }
+  std::size_t count = colours_used;
+  if (d.bits <= 8) {
+    const std::size_t full = std::size_t{1} << d.bits;
+    count = colours_used == 0 || colours_used > full ? full : colours_used;
+  } else if (count > 256) {
+    return std::nullopt;
+  }
+  const std::size_t limit = bits_offset ? *bits_offset : dib.size();
+  if (d.bits <= 8) ReadColours(dib, masks_end, count, entry, limit, palette, d);
+  d.colors_end = masks_end + count * entry;
+  return d;
+}
+
+std::uint32_t IndexColour(const DibLayout& d, std::uint32_t index) {
+  return index < d.palette.size() ? d.palette[index] : Rgb(0, 0, 0);
+}
+
+std::uint32_t MaskedColour(const DibLayout& d, std::uint32_t pixel) {
+  const std::uint32_t a = d.keep_alpha ? d.alpha.Of(pixel) << 24 : kOpaque;
+  return a | (d.red.Of(pixel) << 16) | (d.green.Of(pixel) << 8) | d.blue.Of(pixel);
+}
+
+void DecodeRow(const DibLayout& d, std::string_view bits, std::size_t at, std::uint32_t* out) {
+  for (int x = 0; x < d.width; ++x) {
+    const auto ux = static_cast<std::size_t>(x);
+    switch (d.bits) {
+      case 1:
+        out[x] = IndexColour(d, (U8(bits, at + ux / 8) >> (7 - ux % 8)) & 1);
+        break;
+      case 4:
+        out[x] = IndexColour(d, (U8(bits, at + ux / 2) >> (ux % 2 == 0 ? 4 : 0)) & 15);
+        break;
+      case 8:
+        out[x] = IndexColour(d, U8(bits, at + ux));
+        break;
+      case 16:
+        out[x] = MaskedColour(d, U16(bits, at + ux * 2));
+        break;
+      case 24:
+        out[x] = Rgb(U8(bits, at + ux * 3 + 2), U8(bits, at + ux * 3 + 1), U8(bits, at + ux * 3));
+        break;
+      default:
+        out[x] = MaskedColour(d, U32(bits, at + ux * 4));
+        break;
+    }
+  }
+}
+
+std::size_t Stride(int width, int bits) {
+  return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+}
+
+Raster Blank(const DibLayout& d, std::uint32_t colour) {
+  Raster r{d.width, d.height, {}};
+  r.pixels.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), colour);
+  return r;
+}
+
+std::optional<Raster> DecodeUncompressed(const DibLayout& d, std::string_view bits) {
+  const std::size_t stride = Stride(d.width, d.bits);
+  const std::size_t row_bytes = (static_cast<std::size_t>(d.width) * d.bits + 7) / 8;
+  // The last row's padding may be missing.
+  if (!Fits(bits, 0, stride * static_cast<std::size_t>(d.height - 1) + row_bytes)) {
+    return std::nullopt;
+  }
+  Raster r = Blank(d, 0);
+  for (int row = 0; row < d.height; ++row) {
+    const int y = d.top_down ? row : d.height - 1 - row;
+    DecodeRow(d, bits, static_cast<std::size_t>(row) * stride,
+              r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width));
+  }
+  return r;
+}
+
+// Walks a run-length encoded bitmap, calling plot(x, row, index) for each pixel inside it, with
+// rows counted in the file's order. True when the data ends properly: at the end-of-bitmap
+// code, or after the last row.
+template <typename Plot>
+bool WalkRle(const DibLayout& d, std::string_view data, Plot plot) {
+  const bool four = d.compression == BI_RLE4;
+  std::size_t p = 0;
+  int x = 0, row = 0;
+  auto put = [&](std::uint32_t index) {
+    if (x < d.width && row < d.height) plot(x, row, index);
+    ++x;
+  };
+  while (row < d.height) {
+    if (!Fits(data, p, 2)) return false;
+    const std::uint8_t count = U8(data, p), code = U8(data, p + 1);
+    p += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) put(four ? (i % 2 == 0 ? code >> 4 : code & 15) : code);
+    } else if (code == 0) {
+      x = 0;
+      ++row;
+    } else if (code == 1) {
+      return true;
+    } else if (code == 2) {
+      if (!Fits(data, p, 2)) return false;
+      x += U8(data, p);
+      row += U8(data, p + 1);
+      p += 2;
+    } else {
+      const std::size_t bytes = four ? (code + 1u) / 2 : code;
+      if (!Fits(data, p, bytes)) return false;
+      for (int i = 0; i < code; ++i) {
+        const std::uint8_t b = U8(data, p + static_cast<std::size_t>(four ? i / 2 : i));
+        put(four ? (i % 2 == 0 ? b >> 4 : b & 15) : b);
+      }
+      p += (bytes + 1) & ~std::size_t{1};
+    }
+  }
+  return true;
+}
+
+// Pixels that the runs skip keep the first colour of the table.
+std::optional<Raster> DecodeRle(const DibLayout& d, std::string_view data) {
+  // A first walk checks the data, so that a small broken file allocates nothing.
+  if (!WalkRle(d, data, [](int, int, std::uint32_t) {})) return std::nullopt;
+  Raster r = Blank(d, IndexColour(d, 0));
+  WalkRle(d, data, [&](int x, int row, std::uint32_t index) {
+    const int y = d.top_down ? row : d.height - 1 - row;
+    r.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
+             static_cast<std::size_t>(x)] = IndexColour(d, index);
+  });
+  return r;
+}
+
+std::optional<Raster> DecodeBits(const DibLayout& d, std::string_view bits) {
+  if (d.compression == BI_RLE8 || d.compression == BI_RLE4) return DecodeRle(d, bits);
+  return DecodeUncompressed(d, bits);
+}
+
+// Clears the pixels that an icon's AND mask (1 bit a pixel, bottom-up) marks as transparent.
+bool ApplyIconMask(Raster& r, std::string_view mask) {
+  const std::size_t stride = Stride(r.width, 1);
+  if (!Fits(mask, 0, stride * static_cast<std::size_t>(r.height))) return false;
+  for (int row = 0; row < r.height; ++row) {
+    const int y = r.height - 1 - row;
+    for (int x = 0; x < r.width; ++x) {
+      const auto ux = static_cast<std::size_t>(x);
+      if ((U8(mask, static_cast<std::size_t>(row) * stride + ux / 8) >> (7 - ux % 8)) & 1) {
+        r.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width) + ux] = 0;
+      }
+    }
+  }
+  return true;
+}
+
+bool HasAlpha(const Raster& r) {
+  for (std::uint32_t p : r.pixels) {
+    if ((p >> 24) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Raster> DecodeBmp(std::string_view file) {
+  if (!Fits(file, 0, kFileHeaderSize) || file.substr(0, 2) != "BM") return std::nullopt;
+  const std::string_view dib = file.substr(kFileHeaderSize);
+  const std::uint32_t declared = U32(file, 10);
+  // The bits start where the file header says, unless that points into the headers or past
+  // the end; then they follow the colour table.
+  std::optional<std::size_t> bits_offset;
+  if (Fits(dib, 0, 4) && declared >= kFileHeaderSize + U32(dib, 0) && declared < file.size()) {
+    bits_offset = declared - kFileHeaderSize;
+  }
+  auto layout = ParseDibHeader(dib, bits_offset, nullptr);
+  if (!layout) return std::nullopt;
+  const std::size_t start = bits_offset.value_or(layout->colors_end);
+  if (start > dib.size()) return std::nullopt;
+  return DecodeBits(*layout, dib.substr(start));
+}
+
+std::optional<Raster> DecodeDib(std::string_view dib, const std::vector<std::uint32_t>* palette) {
+  auto layout = ParseDibHeader(dib, std::nullopt, palette);
+  if (!layout || layout->colors_end > dib.size()) return std::nullopt;
+  return DecodeBits(*layout, dib.substr(layout->colors_end));
+}
+
+bool DibIsBottomUp(std::string_view dib) {
+  if (!Fits(dib, 0, 12)) return true;
+  if (U32(dib, 0) == kCoreHeaderSize) return true;
+  return !Fits(dib, 8, 4) || S32(dib, 8) > 0;
+}
+
+std::optional<Raster> DecodeIcon(std::string_view file) {
+  if (!Fits(file, 0, 22) || U16(file, 0) != 0 || (U16(file, 2) != 1 && U16(file, 2) != 2) ||
+      U16(file, 4) == 0) {
+    return std::nullopt;
+  }
+  const std::uint32_t size = U32(file, 14), offset = U32(file, 18);
+  if (!Fits(file, offset, size)) return std::nullopt;
+  const std::string_view dib = file.substr(offset, size);
+  auto layout = ParseDibHeader(dib, std::nullopt, nullptr);
+  // The header's height covers the colour bits and the mask.
+  if (!layout || layout->compression != BI_RGB || layout->top_down || layout->height % 2 != 0 ||
+      layout->colors_end > dib.size()) {
+    return std::nullopt;
+  }
+  layout->height /= 2;
+  layout->keep_alpha = layout->bits == 32;
+  const std::string_view bits = dib.substr(layout->colors_end);
+  auto raster = DecodeUncompressed(*layout, bits);
+  if (!raster) return std::nullopt;
+  if (layout->keep_alpha && HasAlpha(*raster)) return raster;
+  if (layout->keep_alpha) {
+    for (std::uint32_t& p : raster->pixels) p |= kOpaque;
+  }
+  const std::size_t colour_bytes =
+      Stride(layout->width, layout->bits) * static_cast<std::size_t>(layout->height);
+  if (colour_bytes > bits.size() || !ApplyIconMask(*raster, bits.substr(colour_bytes))) {
+    return std::nullopt;
+  }
+  return raster;
+}
+
+}  // namespace tz::pictures

@@ -1,0 +1,31 @@
+// Device-independent bitmaps: .bmp files, the packed bitmaps inside metafiles, and icons.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/pictures/raster.h"
+
+namespace tz::pictures {
+
+// Decodes a .bmp file: 1, 4, 8, 16, 24 and 32 bits per pixel, RLE8 and RLE4, bit fields,
+// bottom-up and top-down, with any of the Windows and OS/2 headers. Bitmaps are opaque. Empty
+// when the file is truncated, of an unknown kind, or larger than kMaxDecodedPixels.
+std::optional<Raster> DecodeBmp(std::string_view file);
+
+// Decodes a packed bitmap (header, colour table, bits). With `palette` the colour table holds
+// 16-bit indices into it instead of colours (a metafile's DIB_PAL_COLORS).
+std::optional<Raster> DecodeDib(std::string_view dib,
+                                const std::vector<std::uint32_t>* palette = nullptr);
+
+// True when a packed bitmap's rows run from the bottom up (a positive height), as most do; the
+// source rectangles of a metafile's bitmap records count from its first stored row then.
+bool DibIsBottomUp(std::string_view dib);
+
+// Decodes the first image of an .ico or .cur file held as a bitmap, its mask made transparent.
+// Empty for an image held as PNG.
+std::optional<Raster> DecodeIcon(std::string_view file);
+
+}  // namespace tz::pictures

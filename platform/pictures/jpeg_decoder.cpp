@@ -1,0 +1,122 @@
+#include "platform/pictures/jpeg_decoder.h"
+
+// libjpeg's headers need size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <csetjmp>
+
+namespace tz::pictures {
+
+namespace {
+
+constexpr long kDecoderMemoryLimit = 256L << 20;
+
+// Pixels as 0xAARRGGBB words in memory order.
+constexpr J_COLOR_SPACE kWordOrder =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void Fail(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings pass, except the end of the data: a truncated file is not shown half grey.
+void Warn(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) Fail(cinfo);
+}
+
+void Silent(j_common_ptr) {}
+
+std::uint32_t FromCmyk(const unsigned char* p, bool inverted) {
+  auto ink = [&](int i) { return inverted ? p[i] : 255u - p[i]; };
+  const std::uint32_t k = ink(3);
+  return Rgb(ink(0) * k / 255, ink(1) * k / 255, ink(2) * k / 255);
+}
+
+std::uint64_t Area(const jpeg_decompress_struct& cinfo) {
+  return std::uint64_t{cinfo.output_width} * cinfo.output_height;
+}
+
+// Everything between setjmp and the calls that may jump back is trivially destructible; `out`
+// lives in the caller.
+bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string_view file,
+                int fit_width, int fit_height, DecodedJpeg& out) {
+  if (setjmp(errors.jump)) return false;
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
+               static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  out.natural_width = static_cast<int>(cinfo.image_width);
+  out.natural_height = static_cast<int>(cinfo.image_height);
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : kWordOrder;
+  cinfo.scale_num = static_cast<unsigned>(
+      JpegScaleEighths(out.natural_width, out.natural_height, fit_width, fit_height));
+  cinfo.scale_denom = 8;
+  jpeg_calc_output_dimensions(&cinfo);
+  while (Area(cinfo) > kMaxDecodedPixels && cinfo.scale_num > 1) {
+    --cinfo.scale_num;
+    jpeg_calc_output_dimensions(&cinfo);
+  }
+  if (Area(cinfo) > kMaxDecodedPixels) return false;
+  jpeg_start_decompress(&cinfo);
+  const std::size_t width = cinfo.output_width;
+  out.raster.width = static_cast<int>(cinfo.output_width);
+  out.raster.height = static_cast<int>(cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const std::size_t y = cinfo.output_scanline;
+    // Rows are added as they are decoded, so that a broken file allocates little.
+    out.raster.pixels.resize((y + 1) * width);
+    std::uint32_t* row = out.raster.pixels.data() + y * width;
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    if (cmyk) {
+      // Four bytes a pixel, like the words they become: converted in place.
+      const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+      for (std::size_t x = 0; x < width; ++x) {
+        row[x] = FromCmyk(bytes + 4 * x, cinfo.saw_Adobe_marker);
+      }
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+int JpegScaleEighths(int width, int height, int fit_width, int fit_height) {
+  if (fit_width <= 0 || fit_height <= 0 || (width <= fit_width && height <= fit_height)) return 8;
+  const double g =
+      std::min(static_cast<double>(fit_width) / width, static_cast<double>(fit_height) / height);
+  return std::clamp(static_cast<int>(std::ceil(8.0 * g)), 1, 8);
+}
+
+std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height) {
+  if (file.size() < 3 || file.substr(0, 3) != "\xFF\xD8\xFF") return std::nullopt;
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors{};
+  cinfo.err = jpeg_std_error(&errors.pub);
+  errors.pub.error_exit = Fail;
+  errors.pub.emit_message = Warn;
+  errors.pub.output_message = Silent;
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kDecoderMemoryLimit;
+  DecodedJpeg out;
+  const bool ok = Decompress(cinfo, errors, file, fit_width, fit_height, out);
+  jpeg_destroy_decompress(&cinfo);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+}  // namespace tz::pictures

@@ -1,0 +1,30 @@
+// JPEG pictures through libjpeg, decoded at the size they will be shown at.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/pictures/raster.h"
+
+namespace tz::pictures {
+
+struct DecodedJpeg {
+  // The decoded pixels: the natural size, or smaller when the decoder scaled it down.
+  Raster raster;
+  int natural_width = 0;
+  int natural_height = 0;
+};
+
+// The decoder's scale in eighths (1 to 8) for a picture that will be shrunk in proportion to fit
+// `fit_width` × `fit_height`: the smallest scale at or above the fitted size, so that the
+// picture is shrunk from at least as many pixels as it is shown with. 8 when it fits already or
+// when there is no bound (a bound of 0).
+int JpegScaleEighths(int width, int height, int fit_width, int fit_height);
+
+// Decodes a baseline or progressive JPEG (grey, YCbCr, RGB, CMYK), scaled by JpegScaleEighths.
+// When even that leaves more than kMaxDecodedPixels it is decoded smaller still, down to one
+// eighth, and refused beyond. Empty for a truncated file, an unsupported kind, or a picture
+// whose decoder would need more than 256 MB (a huge progressive JPEG).
+std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height);
+
+}  // namespace tz::pictures

@@ -1,0 +1,42 @@
+// The forms runtime's picture loader without the toolkit: a picture file's bytes decoded by
+// their content (BMP, JPEG, WMF, and the icons the program carries), whatever the file's name.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pictures/metafile.h"
+#include "platform/pictures/raster.h"
+#include "platform/text.h"
+
+namespace tz::pictures {
+
+// Files larger than this are not read.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{512} << 20;
+
+struct DecodedPicture {
+  enum class Kind { Bitmap, Metafile };
+  Kind kind = Kind::Bitmap;
+  // A bitmap's natural size in pixels, and its pixels: fewer than that when a JPEG was decoded
+  // scaled down.
+  int natural_width = 0;
+  int natural_height = 0;
+  Raster raster;
+  // Icons have transparent pixels; other bitmaps are opaque.
+  bool has_alpha = false;
+  // A metafile's bytes and what was parsed from them (its records point into the bytes).
+  std::shared_ptr<const std::string> metafile_bytes;
+  Metafile metafile;
+};
+
+// Decodes a picture. A JPEG that will be shrunk to fit `fit_width` × `fit_height` pixels is
+// decoded at or just above its fitted size (0 for no bound); other bitmaps are decoded whole
+// and refused beyond kMaxDecodedPixels; a metafile is parsed, to be played at the size it is
+// shown at. Empty when the bytes cannot be decoded.
+std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height);
+std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height);
+
+}  // namespace tz::pictures

@@ -1,0 +1,33 @@
+// A decoded bitmap as the picture decoders give it, free of any toolkit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tz::pictures {
+
+// Pixels as 32-bit 0xAARRGGBB values, rows from the top, no padding between rows.
+struct Raster {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+// The most pixels a decoder allocates for one picture (256 MB at 4 bytes a pixel). A file that
+// declares more is refused, except a JPEG, which is decoded scaled down when that brings it
+// under the limit.
+constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 26;
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return kOpaque | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace tz::pictures
