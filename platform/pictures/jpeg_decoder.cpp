@@ -1,5 +1,10 @@
 #include "platform/pictures/jpeg_decoder.h"
 
+#include <algorithm>
+#include <cmath>
+
+#ifdef TAZEL_HAVE_LIBJPEG
+
 // libjpeg's headers need size_t and FILE declared first.
 #include <cstddef>
 #include <cstdio>
@@ -8,9 +13,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 #include <csetjmp>
 
 namespace tz::pictures {
@@ -32,9 +35,12 @@ struct ErrorManager {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// Warnings pass, except the end of the data: a truncated file is not shown half grey.
+// Warnings pass, except those of missing data (the file ends, or the compressed data ends
+// before the picture does): such a file is refused rather than shown part grey, and a small
+// file that declares a huge picture stops at its first rows.
 void Warn(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) Fail(cinfo);
+  const int code = cinfo->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) Fail(cinfo);
 }
 
 void Silent(j_common_ptr) {}
@@ -95,13 +101,6 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string
 
 }  // namespace
 
-int JpegScaleEighths(int width, int height, int fit_width, int fit_height) {
-  if (fit_width <= 0 || fit_height <= 0 || (width <= fit_width && height <= fit_height)) return 8;
-  const double g =
-      std::min(static_cast<double>(fit_width) / width, static_cast<double>(fit_height) / height);
-  return std::clamp(static_cast<int>(std::ceil(8.0 * g)), 1, 8);
-}
-
 std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height) {
   if (file.size() < 3 || file.substr(0, 3) != "\xFF\xD8\xFF") return std::nullopt;
   jpeg_decompress_struct cinfo{};
@@ -117,6 +116,38 @@ std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int 
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return std::nullopt;
   return out;
+}
+
+bool JpegDecoding() {
+  return true;
+}
+
+}  // namespace tz::pictures
+
+#else
+
+namespace tz::pictures {
+
+bool JpegDecoding() {
+  return false;
+}
+
+std::optional<DecodedJpeg> DecodeJpeg(std::string_view, int, int) {
+  return std::nullopt;
+}
+
+}  // namespace tz::pictures
+
+#endif
+
+namespace tz::pictures {
+
+int JpegScaleEighths(int width, int height, int fit_width, int fit_height) {
+  if (fit_width <= 0 || fit_height <= 0 || (width <= fit_width && height <= fit_height)) return 8;
+  const double g =
+      std::min(static_cast<double>(fit_width) / width, static_cast<double>(fit_height) / height);
+  // The small allowance keeps an exact eighth (g = 0.5) from rounding up to the next one.
+  return std::clamp(static_cast<int>(std::ceil(8.0 * g - 1e-9)), 1, 8);
 }
 
 }  // namespace tz::pictures

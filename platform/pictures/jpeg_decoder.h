@@ -15,6 +15,10 @@ struct DecodedJpeg {
   int natural_height = 0;
 };
 
+// False where the program was built without libjpeg (a cross build for Windows, whose backend
+// decodes pictures with the system's own loader): every JPEG is then refused.
+bool JpegDecoding();
+
 // The decoder's scale in eighths (1 to 8) for a picture that will be shrunk in proportion to fit
 // `fit_width` × `fit_height`: the smallest scale at or above the fitted size, so that the
 // picture is shrunk from at least as many pixels as it is shown with. 8 when it fits already or

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "fixture.h"
+#include "picture_files.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "window/display_mode.h"
@@ -43,14 +44,9 @@ class FrameDataTest : public ProgramTest {
     std::ifstream file(PathOf(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
-  // A bitmap's header, all that the fake backend decodes of a picture.
+  // A one-colour bitmap of the given size.
   Text WritePicture(const std::string& name, int width, int height) const {
-    std::string bytes = "BM" + std::string(24, '\0');
-    for (int i = 0; i < 4; ++i) {
-      bytes[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
-      bytes[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
-    }
-    return Write(name, bytes);
+    return Write(name, BmpFile(Pattern(width, height, {0xFFFFFF}), {.bits = 1}));
   }
   // Puts the frame at a pixel position with a picture area, a display mode and a colour.
   void Arrange(int left, int top, int width, int height, std::int16_t mode, std::int32_t colour) {

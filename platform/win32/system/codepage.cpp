@@ -43,14 +43,30 @@ std::string ToAnsi(std::u16string_view text) {
   return out;
 }
 
-Text FromAnsi(std::string_view bytes) {
+namespace {
+
+Text FromPage(std::string_view bytes, UINT page) {
   if (bytes.empty()) return {};
-  const int size = MultiByteToWideChar(CodePageNumber(), 0, bytes.data(),
-                                       static_cast<int>(bytes.size()), nullptr, 0);
+  const int size =
+      MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CodePageNumber(), 0, bytes.data(), static_cast<int>(bytes.size()),
-                      wide.data(), size);
+  MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
   return ::win32::FromWide(wide);
+}
+
+}  // namespace
+
+Text FromAnsi(std::string_view bytes) {
+  return FromPage(bytes, CodePageNumber());
+}
+
+// Takes the names that iconv knows ("CP932", "UTF-8", "MACINTOSH", "JOHAB").
+Text FromCodePage(std::string_view bytes, const std::string& page) {
+  if (page == "UTF-8") return FromPage(bytes, CP_UTF8);
+  if (page == "MACINTOSH") return FromPage(bytes, 10000);
+  if (page == "JOHAB") return FromPage(bytes, 1361);
+  const std::string digits = page.rfind("CP", 0) == 0 ? page.substr(2) : page;
+  return FromPage(bytes, static_cast<UINT>(std::strtoul(digits.c_str(), nullptr, 10)));
 }
 
 }  // namespace tz::text

@@ -1,0 +1,331 @@
+// The picture decoders shared by the backends, on files the tests write: every bitmap depth and
+// layout, RLE data, JPEGs decoded at the size they will be shown at, metafile sizes, and what is
+// refused.
+#include <gtest/gtest.h>
+
+#include "picture_files.h"
+#include "platform/pictures/bmp_decoder.h"
+#include "platform/pictures/charset_text.h"
+#include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/picture_decoder.h"
+
+namespace tz::testing {
+namespace {
+
+using pictures::DecodedPicture;
+using pictures::DecodePicture;
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// The 8 colours whose channels are 0 or 255 survive every depth exactly.
+const std::initializer_list<std::uint32_t> kPrimaries = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
+                                                         0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+
+void ExpectPixels(const pictures::Raster& raster, const PixelGrid& expected,
+                  const std::string& what) {
+  ASSERT_EQ(raster.width, expected.width) << what;
+  ASSERT_EQ(raster.height, expected.height) << what;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      ASSERT_EQ(raster.At(x, y), kOpaque | expected.At(x, y)) << what << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST(BmpDecoderTest, EveryDepthAndLayout) {
+  const struct {
+    const char* name;
+    PixelGrid pixels;
+    BmpLayout layout;
+  } cases[] = {
+      // Odd widths leave padding at the end of every row.
+      {"1 bit", Pattern(13, 3, {0x102030, 0xF0E0D0}), {.bits = 1}},
+      {"4 bits", Pattern(7, 3, {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF}), {.bits = 4}},
+      {"8 bits",
+       Pattern(5, 4, {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112}),
+       {.bits = 8}},
+      {"8 bits top-down",
+       Pattern(5, 4, {0x010203, 0x040506, 0x070809}),
+       {.bits = 8, .top_down = true}},
+      {"8 bits OS/2 core header", Pattern(5, 3, {0x123456, 0x654321}), {.bits = 8, .header = 12}},
+      {"16 bits 5-5-5", Pattern(5, 3, kPrimaries), {.bits = 16}},
+      {"16 bits 5-6-5 fields",
+       Pattern(5, 3, kPrimaries),
+       {.bits = 16, .masks = {0xF800, 0x07E0, 0x001F}}},
+      {"24 bits", Pattern(5, 3, {0x123456, 0xABCDEF, 0x7F8081}), {.bits = 24}},
+      {"24 bits top-down, V5 header",
+       Pattern(5, 3, {0x123456, 0xABCDEF}),
+       {.bits = 24, .top_down = true, .header = 124}},
+      {"32 bits", Pattern(3, 2, {0x123456, 0xABCDEF, 0x7F8081}), {.bits = 32}},
+      {"32 bits fields in a V4 header",
+       Pattern(3, 2, {0x123456, 0xABCDEF}),
+       {.bits = 32, .header = 108, .masks = {0x0000FF00, 0x00FF0000, 0xFF000000}}},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(BmpFile(c.pixels, c.layout), 0, 0);
+    ASSERT_TRUE(picture) << c.name;
+    EXPECT_EQ(picture->kind, DecodedPicture::Kind::Bitmap) << c.name;
+    EXPECT_EQ(picture->natural_width, c.pixels.width) << c.name;
+    EXPECT_EQ(picture->natural_height, c.pixels.height) << c.name;
+    ExpectPixels(picture->raster, c.pixels, c.name);
+  }
+}
+
+TEST(BmpDecoderTest, RunLengthEncoded) {
+  const std::vector<std::uint32_t> palette = {0x000080, 0xFF0000, 0x00FF00, 0x0000FF};
+  const std::uint32_t N = 0x000080, R = 0xFF0000, G = 0x00FF00, B = 0x0000FF;
+  // Rows are stored from the bottom. Bottom row: a run of 3 red, then an absolute run of 3
+  // (green, blue, red; padded to a word), then a run past the width that is cut off.
+  // Second row: a delta of 2 right and 1 up skips the rest of it and the start of the top row,
+  // which then gets 2 blue; the end of the bitmap leaves the rest skipped.
+  const std::string rle8(
+      "\x03\x01"
+      "\x00\x03\x02\x03\x01\x00"
+      "\x05\x02"
+      "\x00\x00"
+      "\x01\x03"
+      "\x00\x02\x02\x01"
+      "\x02\x03"
+      "\x00\x01",
+      22);
+  const PixelGrid expected8{7, 3, {N, N, N, B, B, N, N,  //
+                                   B, N, N, N, N, N, N,  //
+                                   R, R, R, G, B, R, G}};
+  // RLE4 alternates the two colours of a run's byte; absolute runs hold two a byte.
+  const std::string rle4(
+      "\x05\x12"
+      "\x00\x03\x31\x20"
+      "\x00\x00"
+      "\x04\x33"
+      "\x00\x01",
+      12);
+  const PixelGrid expected4{8,
+                            2,
+                            {B, B, B, B, N, N, N, N,  //
+                             R, G, R, G, R, B, R, G}};
+  const struct {
+    const char* name;
+    std::string file;
+    PixelGrid expected;
+  } cases[] = {
+      {"RLE8", RleBmpFile(8, 7, 3, palette, rle8), expected8},
+      {"RLE4", RleBmpFile(4, 8, 2, palette, rle4), expected4},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(c.file, 0, 0);
+    ASSERT_TRUE(picture) << c.name;
+    ExpectPixels(picture->raster, c.expected, c.name);
+  }
+}
+
+std::uint32_t Distance(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t worst = 0;
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    worst = std::max(worst, static_cast<std::uint32_t>(std::abs(d)));
+  }
+  return worst;
+}
+
+// Four quadrants of their own colour, 16 × 16 pixels each.
+PixelGrid Quadrants() {
+  PixelGrid p{32, 32, {}};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      p.rgb.push_back(y < 16 ? (x < 16 ? 0xE02010 : 0x10E020) : (x < 16 ? 0x2010E0 : 0xF0F0F0));
+    }
+  }
+  return p;
+}
+
+TEST(JpegDecoderTest, BaselineProgressiveAndGrey) {
+  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
+  const PixelGrid pixels = Quadrants();
+  const struct {
+    const char* name;
+    JpegOptions options;
+  } cases[] = {
+      {"baseline", {}},
+      {"progressive", {.progressive = true}},
+      {"grey", {.grey = true}},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(JpegFile(pixels, c.options), 1024, 768);
+    ASSERT_TRUE(picture) << c.name;
+    EXPECT_EQ(picture->natural_width, 32) << c.name;
+    EXPECT_EQ(picture->natural_height, 32) << c.name;
+    ASSERT_EQ(picture->raster.width, 32) << c.name;
+    for (auto [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}}) {
+      std::uint32_t expected = pixels.At(x, y);
+      if (c.options.grey) expected = ((expected >> 16) & 0xFF) * 0x010101;
+      EXPECT_LE(Distance(picture->raster.At(x, y), expected), 6u)
+          << c.name << " at " << x << "," << y << ": " << std::hex << picture->raster.At(x, y);
+    }
+  }
+}
+
+TEST(JpegDecoderTest, ScaleIsTheSmallestEighthAtOrAboveTheFittedSize) {
+  const struct {
+    int width, height, eighths;
+  } cases[] = {
+      {1024, 768, 8},   // fits
+      {2048, 1536, 4},  // exactly half
+      {2000, 1000, 5},  // g 0.512: 5/8 gives 1250 × 625 for 1024 × 512
+      {1000, 2000, 4},  // g 0.384: 4/8 gives 500 × 1000 for 384 × 768
+      {1600, 1200, 6},  // g 0.64
+      {1100, 700, 8},   // g 0.93
+      {60000, 40000, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pictures::JpegScaleEighths(c.width, c.height, 1024, 768), c.eighths)
+        << c.width << " x " << c.height;
+  }
+  EXPECT_EQ(pictures::JpegScaleEighths(60000, 40000, 0, 0), 8) << "no bound";
+}
+
+TEST(JpegDecoderTest, LargePictureIsDecodedScaledButKeepsItsNaturalSize) {
+  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
+  const auto picture =
+      DecodePicture(PlainJpegFile(2000, 1000, 0x3060C0, {.progressive = true}), 1024, 768);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->natural_width, 2000);
+  EXPECT_EQ(picture->natural_height, 1000);
+  EXPECT_EQ(picture->raster.width, 1250);
+  EXPECT_EQ(picture->raster.height, 625);
+  EXPECT_LE(Distance(picture->raster.At(600, 300), 0x3060C0), 4u);
+}
+
+TEST(MetafileDecoderTest, NaturalSizeIsTheDeclaredOne) {
+  WmfWriter body;
+  body.SetWindowOrg(-50, 20).SetWindowExt(300, 200).CreateBrush(0xFF0000).SelectObject(0);
+  body.Ellipse(0, 0, 100, 100);
+  const struct {
+    const char* name;
+    std::string file;
+    double width_twips, height_twips;
+    int left, top, right, bottom;
+  } cases[] = {
+      // 2 × 1.5 inches.
+      {"placeable", body.Placeable(0, 0, 2000, 1500, 1000), 2880, 2160, 0, 0, 2000, 1500},
+      {"placeable at 1440 units an inch, not at the origin",
+       body.Placeable(-100, 50, 620, 410, 1440), 720, 360, -100, 50, 620, 410},
+      // The window extent at 96 dots per inch: 15 twips a unit.
+      {"without the placeable header", body.Plain(), 4500, 3000, -50, 20, 250, 220},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(c.file, 1024, 768);
+    ASSERT_TRUE(picture) << c.name;
+    ASSERT_EQ(picture->kind, DecodedPicture::Kind::Metafile) << c.name;
+    const pictures::Metafile& m = picture->metafile;
+    EXPECT_DOUBLE_EQ(m.width_twips, c.width_twips) << c.name;
+    EXPECT_DOUBLE_EQ(m.height_twips, c.height_twips) << c.name;
+    EXPECT_EQ(std::tie(m.left, m.top, m.right, m.bottom),
+              std::tie(c.left, c.top, c.right, c.bottom))
+        << c.name;
+    EXPECT_EQ(m.records.size(), 5u) << c.name;
+    EXPECT_EQ(m.object_count, 1) << c.name;
+  }
+}
+
+std::string Le32(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+TEST(IconDecoderTest, MaskMakesPixelsTransparent) {
+  // A 2 × 2 icon in 24 bits: its height covers the colours and the mask, whose bottom row
+  // clears the bottom-left pixel.
+  std::string dib = PackedDib(PixelGrid{2, 2, {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF}});
+  dib[8] = 4;
+  dib += std::string("\x80\0\0\0\0\0\0\0", 8);
+  const std::string icon = std::string("\0\0\1\0\1\0\2\2\0\0\1\0\x18\0", 14) +
+                           Le32(static_cast<std::uint32_t>(dib.size())) + Le32(22) + dib;
+  const auto picture = DecodePicture(icon, 0, 0);
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->has_alpha);
+  ASSERT_EQ(picture->raster.width, 2);
+  ASSERT_EQ(picture->raster.height, 2);
+  EXPECT_EQ(picture->raster.At(0, 0), kOpaque | 0x0000FF);
+  EXPECT_EQ(picture->raster.At(1, 0), kOpaque | 0x00FF00);
+  EXPECT_EQ(picture->raster.At(0, 1), 0u) << "masked";
+  EXPECT_EQ(picture->raster.At(1, 1), kOpaque | 0xFFFFFF);
+}
+
+std::string Patched(std::string bytes, std::size_t at, std::string_view with) {
+  bytes.replace(at, with.size(), with);
+  return bytes;
+}
+
+// The offset of a JPEG's frame header (SOF0 or SOF2) and its height and width.
+std::size_t FrameHeader(const std::string& jpeg) {
+  for (std::size_t i = 2; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == '\xFF' && (jpeg[i + 1] == '\xC0' || jpeg[i + 1] == '\xC2')) return i + 5;
+  }
+  return std::string::npos;
+}
+
+TEST(PictureDecoderTest, RefusesWhatItCannotShow) {
+  const std::string bmp = BmpFile(Pattern(40, 30, {0x123456, 0x654321}), {.bits = 24});
+  const std::string jpeg = JpegFile(Quadrants(), {});
+  const std::string progressive = JpegFile(Quadrants(), {.progressive = true});
+  WmfWriter records;
+  records.CreateBrush(0xFF0000).SelectObject(0).Ellipse(0, 0, 100, 100);
+  const std::string wmf = records.Placeable(0, 0, 100, 100, 1000);
+  const std::string huge = "\xEA\x60\xEA\x60";  // 60000 × 60000
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases = {
+      {"empty", ""},
+      {"text", "just some text, not a picture"},
+      {"PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+      {"bitmap cut short", bmp.substr(0, bmp.size() - 100)},
+      {"bitmap of 2 bits a pixel", Patched(bmp, 28, "\x02")},
+      {"bitmap holding a JPEG", Patched(bmp, 30, "\x04")},
+      {"bitmap of no width", Patched(bmp, 18, Le32(0))},
+      // A file of a few bytes that declares 100000 × 100000 pixels allocates nothing.
+      {"bitmap declaring 100000 x 100000",
+       Patched(Patched(bmp, 18, Le32(100000)), 22, Le32(100000))},
+      {"RLE declaring 100000 x 100000", RleBmpFile(8, 100000, 100000, {0}, std::string("\0\1", 2))},
+      {"RLE cut before its end", RleBmpFile(8, 8000, 8000, {0}, std::string("\x10\0\0\0", 4))},
+      {"metafile cut inside a record", wmf.substr(0, wmf.size() - 12)},
+      {"metafile cut after a record", wmf.substr(0, wmf.size() - 6)},
+      {"metafile without units per inch", Patched(wmf, 14, std::string("\0\0", 2))},
+      {"metafile of an empty frame", Patched(wmf, 10, std::string("\0\0", 2))},
+      {"metafile without the placeable header or a window extent", records.Plain()},
+  };
+  if (pictures::JpegDecoding()) {
+    cases.insert(cases.end(),
+                 {
+                     {"JPEG cut short", jpeg.substr(0, jpeg.size() / 2)},
+                     {"progressive JPEG cut short", progressive.substr(0, progressive.size() / 2)},
+                     {"JPEG declaring 60000 x 60000", Patched(jpeg, FrameHeader(jpeg), huge)},
+                     {"progressive JPEG declaring 60000 x 60000",
+                      Patched(progressive, FrameHeader(progressive), huge)},
+                 });
+  }
+  for (const auto& c : cases) {
+    EXPECT_FALSE(DecodePicture(c.bytes, 1024, 768)) << c.name;
+  }
+}
+
+TEST(CharsetTextTest, DoubleByteCharactersOfTheFontsCharacterSet) {
+  // 絵の額 and a half-width ｶ in code page 932.
+  const std::string bytes = "\x8A\x47\x82\xCC\x8A\x7A\xB6";
+  const auto characters = pictures::SplitCharsetText(bytes, pictures::SHIFTJIS_CHARSET);
+  ASSERT_EQ(characters.size(), 4u);
+  EXPECT_EQ(characters[0].text, u"絵");
+  EXPECT_EQ(characters[1].text, u"の");
+  EXPECT_EQ(characters[2].text, u"額");
+  EXPECT_EQ(characters[3].text, u"ｶ");
+  EXPECT_EQ(characters[0].bytes, 2u);
+  EXPECT_EQ(characters[3].bytes, 1u);
+  // The same bytes in the ANSI character set are single-byte characters of code page 1252.
+  const auto ansi = pictures::SplitCharsetText(bytes, pictures::ANSI_CHARSET);
+  ASSERT_EQ(ansi.size(), 7u);
+  EXPECT_EQ(ansi[0].text, u"Š");
+}
+
+}  // namespace
+}  // namespace tz::testing

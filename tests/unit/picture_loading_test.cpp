@@ -1,0 +1,180 @@
+// Loading a picture into the frame: the fit to the screen, the command's steps from the menu,
+// its early stops, and a file that cannot be decoded.
+#include "core/picture_loading.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "core/frame_data.h"
+#include "fixture.h"
+#include "picture_files.h"
+#include "platform/pictures/jpeg_decoder.h"
+#include "platform/runtime.h"
+
+namespace tz::testing {
+namespace {
+
+constexpr int kErrorStyle = 4112;
+
+TEST(FitToScreenTest, ShrinksInProportionOnlyWhatExceedsTheScreen) {
+  const struct {
+    PixelSize picture, fitted;
+  } cases[] = {
+      {{320, 240}, {320, 240}},
+      {{1024, 768}, {1024, 768}},   // the screen's size: the test is
+                                    // strictly greater
+      {{1600, 1200}, {1024, 768}},  // rx = ry: the width decides
+      {{2000, 1000}, {1024, 512}},
+      {{1000, 2000}, {384, 768}},
+      {{1280, 1024}, {960, 768}},
+      {{800, 1000}, {614, 768}},   // only the height too large; 614.4
+      {{2048, 999}, {1024, 500}},  // 499.5 to the even 500
+      {{2048, 997}, {1024, 498}},  // 498.5 to the even 498
+      {{1025, 1}, {1024, 1}},
+      {{5000, 0}, {1024, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitToScreen(c.picture, {1024, 768}), c.fitted)
+        << c.picture.width << " x " << c.picture.height;
+  }
+}
+
+class PictureLoadingTest : public ProgramTest {
+ protected:
+  void SetUp() override { Start(); }
+
+  Text Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream((temp_dir_ / name), std::ios::binary).write(bytes.data(), std::ssize(bytes));
+    return text::FromUtf8((temp_dir_ / name).string());
+  }
+  Text WriteBmp(const std::string& name, int width, int height) const {
+    return Write(name, BmpFile(Pattern(width, height, {0x336699}), {.bits = 1}));
+  }
+  // Chooses `path` in the open dialog, or cancels without one, from the popup menu.
+  void ChooseFromMenu(std::optional<Text> path) {
+    fake_.dialogs.files.push_back(std::move(path));
+    fake_.choose_menu_item = [this](forms::MenuItem&) { return &Frame().SPop_3(1); };
+    Frame().Img_Pic.InputMouseDown(forms::vbRightButton, 0, 0, 0);
+  }
+  void ExpectUnchangedFrame(const platform::PictureRef& picture, float width, float height) {
+    EXPECT_EQ(Frame().Img_Pic.Picture(), picture);
+    EXPECT_EQ(Frame().Width(), width);
+    EXPECT_EQ(Frame().Height(), height);
+  }
+};
+
+TEST_F(PictureLoadingTest, PictureOfLessThanTheScreenShowsAtItsOwnSize) {
+  Frame().Move(300 * 15, 200 * 15);
+  const Text path = WriteBmp("p.bmp", 320, 240);
+  ChooseFromMenu(path);
+  EXPECT_EQ(PicturePath, path);
+  EXPECT_EQ(ClientWidthPixels(), 344);
+  EXPECT_EQ(ClientHeightPixels(), 264);
+  EXPECT_EQ(Pixels(Frame().Left()), 300);
+  EXPECT_EQ(Pixels(Frame().Top()), 200);
+  ASSERT_TRUE(Frame().Img_Pic.Picture());
+  EXPECT_EQ(Pixels(Frame().Img_Pic.Picture()->Width()), 320);
+  // The layout rule placed the picture 10 pixels in, its border around the 320 × 240 area.
+  EXPECT_EQ(Pixels(Frame().Img_Pic.Left()), 10);
+  EXPECT_EQ(Pixels(Frame().Img_Pic.Width()), 324);
+  EXPECT_EQ(Pixels(Frame().Img_Pic.Height()), 244);
+  EXPECT_FALSE(Frame().Pic_Back(1).Picture()) << "the measuring box is cleared";
+  EXPECT_EQ(fake_.mouse_pointers, (std::vector<int>{platform::vbHourglass, platform::vbDefault}));
+  EXPECT_EQ(fake_.do_events, 2);
+  EXPECT_TRUE(fake_.message_boxes.empty());
+  EXPECT_EQ(fake_.dialogs.open_dialogs.size(), 1u);
+}
+
+TEST_F(PictureLoadingTest, LargePicturesAreFittedAroundTheUnchangedCorner) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int client_width, client_height;
+  };
+  std::vector<Case> cases = {
+      {"bitmap", BmpFile(Pattern(2000, 1000, {0}), {.bits = 1}), 1048, 536},
+      // 2 × 1.5 inches: 192 × 144 pixels.
+      {"placeable metafile",
+       WmfWriter()
+           .CreateBrush(0xFF0000)
+           .SelectObject(0)
+           .Ellipse(0, 0, 2000, 1500)
+           .Placeable(0, 0, 2000, 1500, 1000),
+       216, 168},
+      {"metafile of 20 × 1 inches", WmfWriter().Placeable(0, 0, 20000, 1000, 1000), 1048, 75},
+  };
+  if (pictures::JpegDecoding()) {
+    // Decoded at 4/8 of its size, measured at its own.
+    cases.push_back(
+        {"progressive JPEG", PlainJpegFile(1000, 2000, 0x204080, {.progressive = true}), 408, 792});
+  }
+  // Near the bottom-right corner: the window grows past the screen's edges.
+  Frame().Move(900 * 15, 700 * 15);
+  for (const auto& c : cases) {
+    ChooseFromMenu(Write("big", c.file));
+    EXPECT_EQ(ClientWidthPixels(), c.client_width) << c.name;
+    EXPECT_EQ(ClientHeightPixels(), c.client_height) << c.name;
+    EXPECT_EQ(Pixels(Frame().Left()), 900) << c.name;
+    EXPECT_EQ(Pixels(Frame().Top()), 700) << c.name;
+  }
+}
+
+TEST_F(PictureLoadingTest, EarlyStopsNeverSetTheHourglass) {
+  const Text shown = WriteBmp("shown.bmp", 50, 40);
+  ChooseFromMenu(shown);
+  const platform::PictureRef picture = Frame().Img_Pic.Picture();
+  const float width = Frame().Width(), height = Frame().Height();
+  fake_.mouse_pointers.clear();
+  fake_.do_events = 0;
+
+  const Text folder = text::FromUtf8((temp_dir_ / "folder.bmp").string());
+  mkdir((temp_dir_ / "folder.bmp").c_str(), 0700);
+  const Text hidden = WriteBmp(".hidden.bmp", 10, 10);
+  const Text missing = text::FromUtf8((temp_dir_ / "missing.bmp").string());
+  for (const Text& path : {missing, folder, hidden}) {
+    fake_.message_boxes.clear();
+    ChooseFromMenu(path);
+    EXPECT_EQ(
+        fake_.message_boxes,
+        (std::vector<fake::MessageBoxCall>{{u"ファイルがありません。", kErrorStyle, u"The Tazel"}}))
+        << text::ToUtf8(path);
+    EXPECT_EQ(PicturePath, path) << "names the missing file";
+    ExpectUnchangedFrame(picture, width, height);
+  }
+
+  fake_.message_boxes.clear();
+  ChooseFromMenu(std::nullopt);
+  EXPECT_TRUE(PicturePath.empty());
+  EXPECT_TRUE(fake_.message_boxes.empty());
+  ExpectUnchangedFrame(picture, width, height);
+  EXPECT_TRUE(fake_.mouse_pointers.empty());
+  EXPECT_EQ(fake_.do_events, 0);
+
+  // With PicturePath empty after the cancel, saving is refused.
+  SaveFrameData();
+  ASSERT_EQ(fake_.message_boxes.size(), 1u);
+  EXPECT_EQ(fake_.message_boxes[0].prompt, u"絵が読込まれていません。");
+  EXPECT_TRUE(fake_.dialogs.save_dialogs.empty());
+}
+
+TEST_F(PictureLoadingTest, FileThatCannotBeDecodedLeavesTheFrameAsItWas) {
+  const Text shown = WriteBmp("shown.bmp", 50, 40);
+  ChooseFromMenu(shown);
+  const platform::PictureRef picture = Frame().Img_Pic.Picture();
+  const float width = Frame().Width(), height = Frame().Height();
+  const std::string jpeg = PlainJpegFile(64, 64, 0x102030, {});
+  for (const std::string& bytes : {std::string("not a picture"), jpeg.substr(0, jpeg.size() / 2)}) {
+    fake_.mouse_pointers.clear();
+    fake_.message_boxes.clear();
+    ChooseFromMenu(Write("broken.jpg", bytes));
+    EXPECT_EQ(fake_.message_boxes, (std::vector<fake::MessageBoxCall>{
+                                       {u"絵を読込めませんでした。", kErrorStyle, u"The Tazel"}}));
+    EXPECT_EQ(fake_.mouse_pointers, (std::vector<int>{platform::vbHourglass, platform::vbDefault}));
+    EXPECT_EQ(PicturePath, shown) << "so that a save writes the picture on show";
+    ExpectUnchangedFrame(picture, width, height);
+  }
+}
+
+}  // namespace
+}  // namespace tz::testing
