@@ -666,7 +666,16 @@ class Player {
     QImage image;
     if (source) image = source->mirrored(b.x() < a.x(), b.y() < a.y());
     if (rop == SRCCOPY && source) {
+      // Enlarged, a bitmap keeps its pixels square as the system stretches it; shrunk, it is
+      // averaged rather than thinned out.
+      const bool enlarged = target.width() >= image.width() && target.height() >= image.height();
+      if (!enlarged) {
+        image = image.scaled(target.size().toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+      }
+      painter_.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
       painter_.drawImage(target, image);
+      painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
       return;
     }
     if (rop == PATCOPY && !source) {

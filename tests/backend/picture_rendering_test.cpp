@@ -1,0 +1,156 @@
+// Pictures of the Qt backend: a placeable metafile played by our own player (a filled ellipse,
+// a polygon, a bitmap and a line of Japanese text in a code page 932 font), bitmaps at their
+// own size, and a large JPEG decoded smaller than the natural size it reports.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "picture_files.h"
+#include "platform/backend.h"
+#include "platform/pictures/jpeg_decoder.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_runtime.h"
+
+namespace tz::testing {
+namespace {
+
+constexpr std::uint32_t kRed = 0xE00000, kGreen = 0x00C000, kBlue = 0x0000FF;
+// 絵の額 and the face ＭＳ ゴシック in code page 932.
+const std::string kJapanese = "\x8A\x47\x82\xCC\x8A\x7A";
+const std::string kGothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
+
+// 2 × 1.5 inches at 1000 units an inch: 192 × 144 pixels at 96 dots per inch. The drawing
+// keeps a margin of 100 units (9.6 pixels) free on every side.
+std::string ClipArt(int charset) {
+  WmfWriter w;
+  w.SetWindowOrg(0, 0).SetWindowExt(2000, 1500);
+  w.CreateNullPen().SelectObject(0);
+  w.CreateBrush(kRed).SelectObject(1).Ellipse(100, 100, 900, 700);
+  w.CreateBrush(kGreen).SelectObject(2).Polygon({{1100, 1400}, {1500, 800}, {1900, 1400}});
+  w.StretchDib(1100, 100, 800, 600, PixelGrid{2, 2, {0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFFFFFF}});
+  w.CreateFont(-300, charset, kGothic).SelectObject(3);
+  w.SetTextColor(kBlue).SetBkMode(1).TextOut(100, 800, kJapanese);
+  return w.Placeable(0, 0, 2000, 1500, 1000);
+}
+
+class PictureRenderingTest : public ::testing::Test {
+ protected:
+  PictureRenderingTest() : runtime_("") {
+    platform::BackendTable table = previous_;
+    table.runtime = &runtime_;
+    platform::Connect(table);
+  }
+  ~PictureRenderingTest() override { platform::Connect(previous_); }
+
+  template <class P>
+  std::shared_ptr<const P> Load(const std::string& bytes) {
+    auto picture = std::dynamic_pointer_cast<const P>(runtime_.LoadPictureData(bytes));
+    EXPECT_TRUE(picture);
+    return picture;
+  }
+
+  platform::BackendTable previous_ = platform::Backend();
+  qt::QtRuntime runtime_;
+};
+
+std::uint32_t Rgb(const QImage& image, double x, double y) {
+  return image.pixel(static_cast<int>(x), static_cast<int>(y)) & 0xFFFFFF;
+}
+
+int Alpha(const QImage& image, double x, double y) {
+  return qAlpha(image.pixel(static_cast<int>(x), static_cast<int>(y)));
+}
+
+// The pixels of `colour` (within a few levels) inside a rectangle of the image.
+int Count(const QImage& image, QRect area, std::uint32_t colour) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) > 128 && std::abs(qRed(p) - qRed(colour)) < 40 &&
+          std::abs(qGreen(p) - qGreen(colour)) < 40 && std::abs(qBlue(p) - qBlue(colour)) < 40) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST_F(PictureRenderingTest, PlaceableMetafileFillsItsDeclaredFrame) {
+  const auto picture = Load<qt::MetafilePicture>(ClipArt(128));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->PixelSize(), QSize(192, 144));
+  EXPECT_FLOAT_EQ(picture->Width(), 2880);
+  EXPECT_FLOAT_EQ(picture->Height(), 2160);
+  // At its own size and stretched to twice that: logical units scale by s.
+  for (double s : {192.0 / 2000, 384.0 / 2000}) {
+    const QImage image = picture->Render(QSize(qRound(2000 * s), qRound(1500 * s)))
+                             .convertToFormat(QImage::Format_ARGB32);
+    const std::string at = "at " + std::to_string(image.width()) + " pixels";
+    EXPECT_EQ(Rgb(image, 500 * s, 400 * s), kRed) << "ellipse " << at;
+    EXPECT_EQ(Alpha(image, 130 * s, 130 * s), 0) << "outside the ellipse, in its box " << at;
+    EXPECT_EQ(Rgb(image, 1500 * s, 1200 * s), kGreen) << "polygon " << at;
+    EXPECT_EQ(Alpha(image, 1150 * s, 850 * s), 0) << "beside the polygon " << at;
+    EXPECT_EQ(Rgb(image, 1300 * s, 250 * s), 0xFFFF00u) << "bitmap, top left " << at;
+    EXPECT_EQ(Rgb(image, 1700 * s, 250 * s), 0x00FFFFu) << "bitmap, top right " << at;
+    EXPECT_EQ(Rgb(image, 1300 * s, 550 * s), 0xFF00FFu) << "bitmap, bottom left " << at;
+    EXPECT_EQ(Rgb(image, 1700 * s, 550 * s), 0xFFFFFFu) << "bitmap, bottom right " << at;
+    EXPECT_EQ(Alpha(image, 40 * s, 40 * s), 0) << "the margin " << at;
+    EXPECT_EQ(Alpha(image, 1960 * s, 1460 * s), 0) << "the margin " << at;
+    // The text: three characters of 300 units from (100, 800), each inked.
+    for (int k = 0; k < 3; ++k) {
+      const QRect cell(qRound((100 + 300 * k) * s), qRound(800 * s), qRound(300 * s),
+                       qRound(300 * s));
+      EXPECT_GT(Count(image, cell, kBlue), cell.width() * cell.height() / 12)
+          << "character " << k << " " << at;
+    }
+    EXPECT_EQ(Count(image, QRect(0, qRound(1110 * s), qRound(1000 * s), qRound(300 * s)), kBlue), 0)
+        << "nothing below the line " << at;
+  }
+}
+
+TEST_F(PictureRenderingTest, TextIsReadInItsFontsCharacterSet) {
+  const auto japanese = Load<qt::MetafilePicture>(ClipArt(128));
+  const auto western = Load<qt::MetafilePicture>(ClipArt(0));
+  ASSERT_TRUE(japanese && western);
+  const QRect line(0, 70, 192, 40);
+  const QImage a = japanese->Render(QSize(192, 144)).copy(line);
+  const QImage b = western->Render(QSize(192, 144)).copy(line);
+  EXPECT_NE(a, b) << "the same bytes in code page 1252 are other characters";
+}
+
+TEST_F(PictureRenderingTest, BitmapAtItsOwnSizeShowsItsOwnPixels) {
+  const PixelGrid grid = Pattern(7, 5, {0x123456, 0xFEDCBA, 0x00FF7F});
+  const auto picture = Load<qt::BitmapPicture>(BmpFile(grid, {.bits = 8}));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->PixelSize(), QSize(7, 5));
+  EXPECT_FLOAT_EQ(picture->Width(), 7 * 15);
+  QImage target(9, 7, QImage::Format_RGB32);
+  target.fill(Qt::black);
+  {
+    QPainter painter(&target);
+    picture->Draw(painter, QRect(1, 1, 7, 5));
+  }
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      EXPECT_EQ(target.pixel(x + 1, y + 1) & 0xFFFFFF, grid.At(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(PictureRenderingTest, LargeJpegKeepsItsNaturalSizeDecodedSmaller) {
+  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
+  const auto picture = Load<qt::BitmapPicture>(PlainJpegFile(3000, 2000, 0x4080C0, {}));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->PixelSize(), QSize(3000, 2000));
+  EXPECT_FLOAT_EQ(picture->Width(), 3000 * 15);
+  const platform::ScreenInfo& screen = runtime_.Screen();
+  const int eighths = pictures::JpegScaleEighths(3000, 2000, qRound(screen.Width() / 15),
+                                                 qRound(screen.Height() / 15));
+  EXPECT_LT(eighths, 8);
+  EXPECT_EQ(picture->Image().width(), 3000 * eighths / 8);
+  EXPECT_EQ(picture->Image().height(), 2000 * eighths / 8);
+}
+
+}  // namespace
+}  // namespace tz::testing
