@@ -319,7 +319,7 @@ class Desktop:
         return next(w for w, g in found.items() if g.mapped and not g.override_redirect)
 
     def top_level_windows(self):
-        """Ids of the root window's children, bottom to top."""
+        """Ids of the root window's children, top to bottom (as xwininfo lists them)."""
         out = self.x("xwininfo", "-root", "-children")
         return [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+)\s", out, re.M)]
 
