@@ -1,5 +1,6 @@
 // Checks, once the window manager has had time to answer, that a frame's layer requests were
-// taken. A request it ignored is logged once and answered with a single restack instead.
+// taken. A request it does not support or ignored is logged once and answered with a single
+// restack instead.
 #pragma once
 
 #include <QObject>
@@ -19,11 +20,17 @@ class LayerCheck : public QObject {
   void Expect(x11::Window window, Layer layer);
 
  private:
+  struct Look {
+    Layer layer;
+    bool last;  // a second look, after which a state still missing counts as refused
+  };
   void CheckAll();
-  static void Check(x11::Window window, Layer layer);
+  // Logs and restacks for what was refused; true when a supported state is still missing and
+  // deserves a last look.
+  static bool Check(x11::Window window, Layer layer, bool last);
 
   QTimer timer_;
-  std::map<x11::Window, Layer> pending_;
+  std::map<x11::Window, Look> pending_;
 };
 
 }  // namespace tz::qt
