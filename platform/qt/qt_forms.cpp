@@ -221,11 +221,14 @@ void QtFormPeer::ApplyFormGeometry() {
   const QRect r = PixelRect(form_);
   if (r.size() != window_->size()) Remember(requested_sizes_, r.size());
   if (r.topLeft() != window_->pos()) Remember(requested_positions_, r.topLeft());
-  window_->move(r.topLeft());
   // A fixed border: the window manager offers no resizing and no maximising.
   if (form_.Style().Border == forms::BorderStyle::Sizable) {
-    window_->resize(r.size());
+    // One request that names the position too: a resize alone sends the position that the
+    // QWindow holds, which can lag behind the widget's (under openbox it stayed at 0, 0 while
+    // the frame stood elsewhere, and the frame jumped to the corner when it grew).
+    window_->setGeometry(r);
   } else {
+    window_->move(r.topLeft());
     window_->setFixedSize(r.size());
   }
 }
