@@ -669,7 +669,11 @@ class Player {
       // Enlarged, a bitmap keeps its pixels square as the system stretches it; shrunk, it is
       // averaged rather than thinned out.
       const bool enlarged = target.width() >= image.width() && target.height() >= image.height();
-      if (!enlarged) {
+      // Shrunk, the copy is averaged first, unless it is far larger than the picture in one
+      // direction (that copy would be huge and mostly cut off).
+      const bool modest =
+          target.width() <= 2.0 * image_.width() && target.height() <= 2.0 * image_.height();
+      if (!enlarged && modest) {
         image = image.scaled(target.size().toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
       }
@@ -687,13 +691,19 @@ class Player {
     const QRect pixels(QPoint(qRound(target.left()), qRound(target.top())),
                        QPoint(qRound(target.right()) - 1, qRound(target.bottom()) - 1));
     if (pixels.isEmpty()) return;
-    if (source) image = image.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const QRgb pattern = PatternColour();
-    MixPixels(pixels, static_cast<std::uint8_t>(rop >> 16),
-              [&](int x, int y) -> std::optional<std::pair<QRgb, QRgb>> {
-                const QRgb s = source ? image.pixel(x - pixels.left(), y - pixels.top()) : 0;
-                return std::pair{pattern, s};
-              });
+    // Each pixel takes its source pixel (the nearest, as masks need), so that no scaled copy
+    // is made however large the destination.
+    const double kx = source ? static_cast<double>(image.width()) / pixels.width() : 0;
+    const double ky = source ? static_cast<double>(image.height()) / pixels.height() : 0;
+    MixPixels(
+        pixels, static_cast<std::uint8_t>(rop >> 16),
+        [&](int x, int y) -> std::optional<std::pair<QRgb, QRgb>> {
+          if (!source) return std::pair{pattern, QRgb(0)};
+          const int sx = std::min(static_cast<int>((x - pixels.left()) * kx), image.width() - 1);
+          const int sy = std::min(static_cast<int>((y - pixels.top()) * ky), image.height() - 1);
+          return std::pair{pattern, image.pixel(sx, sy)};
+        });
   }
 
   // The part of a bitmap that a record names; its rows count from the bottom of a bottom-up
@@ -763,7 +773,9 @@ class Player {
       const QFontMetricsF m(probe);
       size *= 100.0 / (m.ascent() + m.descent());
     }
-    font.setPixelSize(std::max(1, qRound(size)));
+    // Letters far larger than the picture cannot show; so large a font would be slow to draw.
+    const double largest = 4.0 * std::max(image_.width(), image_.height());
+    font.setPixelSize(std::max(1, qRound(std::min(size, largest))));
     if (f.width != 0) {
       const double natural = QFontMetricsF(font).averageCharWidth();
       if (natural > 0) {

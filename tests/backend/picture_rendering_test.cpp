@@ -119,6 +119,25 @@ TEST_F(PictureRenderingTest, TextIsReadInItsFontsCharacterSet) {
   EXPECT_NE(a, b) << "the same bytes in code page 1252 are other characters";
 }
 
+// The masks of clip art: AND with a mask (black where the shape is), then OR with the shape on
+// black. Where nothing lay beneath, the picture stays transparent around the shape.
+TEST_F(PictureRenderingTest, MaskedBitmapKeepsWhatLiesBeneath) {
+  WmfWriter w;
+  w.CreateNullPen().SelectObject(0).CreateBrush(kBlue).SelectObject(1);
+  w.Rectangle(0, 750, 2000, 1500);
+  w.StretchDib(0, 0, 2000, 1500, PixelGrid{2, 2, {0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+               WmfWriter::SRCAND);
+  w.StretchDib(0, 0, 2000, 1500, PixelGrid{2, 2, {kRed, 0x000000, 0x000000, 0x000000}},
+               WmfWriter::SRCPAINT);
+  const auto picture = Load<qt::MetafilePicture>(w.Placeable(0, 0, 2000, 1500, 1000));
+  ASSERT_TRUE(picture);
+  const QImage image = picture->Render(QSize(192, 144)).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(Rgb(image, 48, 36), kRed) << "the shape";
+  EXPECT_EQ(Alpha(image, 144, 36), 0) << "around it, over nothing";
+  EXPECT_EQ(Rgb(image, 48, 108), kBlue) << "around it, over the rectangle";
+  EXPECT_EQ(Rgb(image, 144, 108), kBlue);
+}
+
 TEST_F(PictureRenderingTest, BitmapAtItsOwnSizeShowsItsOwnPixels) {
   const PixelGrid grid = Pattern(7, 5, {0x123456, 0xFEDCBA, 0x00FF7F});
   const auto picture = Load<qt::BitmapPicture>(BmpFile(grid, {.bits = 8}));

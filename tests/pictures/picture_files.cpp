@@ -357,11 +357,11 @@ WmfWriter& WmfWriter::Polygon(std::initializer_list<std::pair<int, int>> points)
   return Record(0x0324, {}, tail);
 }
 
-WmfWriter& WmfWriter::StretchDib(int x, int y, int width, int height, const PixelGrid& dib) {
-  constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+WmfWriter& WmfWriter::StretchDib(int x, int y, int width, int height, const PixelGrid& dib,
+                                 std::uint32_t rop) {
   return Record(0x0F43,
-                {static_cast<int>(kSrcCopy & 0xFFFF), static_cast<int>(kSrcCopy >> 16), 0,
-                 dib.height, dib.width, 0, 0, height, width, y, x},
+                {static_cast<int>(rop & 0xFFFF), static_cast<int>(rop >> 16), 0, dib.height,
+                 dib.width, 0, 0, height, width, y, x},
                 PackedDib(dib));
 }
 

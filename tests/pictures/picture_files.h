@@ -69,8 +69,10 @@ class WmfWriter {
   WmfWriter& Ellipse(int left, int top, int right, int bottom);
   WmfWriter& Rectangle(int left, int top, int right, int bottom);
   WmfWriter& Polygon(std::initializer_list<std::pair<int, int>> points);
-  // The whole of `dib` stretched over the destination, copied.
-  WmfWriter& StretchDib(int x, int y, int width, int height, const PixelGrid& dib);
+  // The whole of `dib` stretched over the destination with a raster operation.
+  static constexpr std::uint32_t SRCCOPY = 0x00CC0020, SRCAND = 0x008800C6, SRCPAINT = 0x00EE0086;
+  WmfWriter& StretchDib(int x, int y, int width, int height, const PixelGrid& dib,
+                        std::uint32_t rop = SRCCOPY);
   WmfWriter& TextOut(int x, int y, std::string_view bytes);
 
   std::string Placeable(int left, int top, int right, int bottom, int units_per_inch) const;
