@@ -39,7 +39,10 @@ Text FromUtf8(std::string_view utf8) {
       ok = (next & 0xC0) == 0x80;
       cp = (cp << 6) | (next & 0x3F);
     }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    // An overlong form (C0 8D for CR, C0 AF for "/") is no character: it would slip a line end
+    // or a separator past every check made on the bytes.
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       out.push_back(u'\uFFFD');
       ++i;
       continue;

@@ -1,0 +1,37 @@
+#include "tests/fuzz/targets/fuzz_targets.h"
+
+namespace tz::fuzz {
+
+std::unique_ptr<Target> MakeFrameDataReader();
+std::unique_ptr<Target> MakeFrameDataCommand();
+std::unique_ptr<Target> MakeLinkFile();
+
+namespace {
+
+struct Entry {
+  const char* name;
+  std::unique_ptr<Target> (*make)();
+};
+
+constexpr Entry kTargets[] = {
+    {"frame_data", MakeFrameDataReader},
+    {"frame_data_load", MakeFrameDataCommand},
+    {"lnk", MakeLinkFile},
+};
+
+}  // namespace
+
+std::vector<std::string> TargetNames() {
+  std::vector<std::string> names;
+  for (const Entry& entry : kTargets) names.emplace_back(entry.name);
+  return names;
+}
+
+std::unique_ptr<Target> MakeTarget(std::string_view name) {
+  for (const Entry& entry : kTargets) {
+    if (name == entry.name) return entry.make();
+  }
+  return nullptr;
+}
+
+}  // namespace tz::fuzz

@@ -1,0 +1,27 @@
+// The fuzz targets: each feeds one input through one of the program's readers and checks what
+// must hold for any input. The libFuzzer programs (fuzz_main.cpp) and the unit test that replays
+// the saved inputs (tests/unit/fuzz_regression_test.cpp) run the same targets.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tz::fuzz {
+
+class Target {
+ public:
+  virtual ~Target() = default;
+  // Runs one input; returns what went wrong, empty when every check held. Memory errors and
+  // undefined behaviour are the sanitizers' to report.
+  virtual std::string Run(std::string_view input) = 0;
+};
+
+// The names of the targets; each has its seed corpus in tests/fuzz/corpus/NAME and the inputs
+// that once failed in tests/fuzz/regressions/NAME.
+std::vector<std::string> TargetNames();
+// The target of that name, set up to run; null for an unknown name.
+std::unique_ptr<Target> MakeTarget(std::string_view name);
+
+}  // namespace tz::fuzz

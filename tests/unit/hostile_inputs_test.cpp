@@ -1,0 +1,185 @@
+// Hostile files through the real commands on the fake backend: each ends in the program's own
+// message, the frame still works afterwards, and a watchdog turns a hang into a failure.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "core/frame_data.h"
+#include "fixture.h"
+#include "platform/text.h"
+#include "watchdog.h"
+
+namespace tz::testing {
+namespace {
+
+using namespace std::literals;
+
+const Text kInvalid = u"データファイルが不正です。";
+const Text kMissing = u"ファイルがありません。";
+
+class HostileInputsTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    Start();
+    picture_ = WritePicture("p.bmp", 40, 30);
+  }
+  void TearDown() override { text::SetCodePage(saved_page_); }
+
+  std::string PathOf(const std::string& name) const { return (temp_dir_ / name).string(); }
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::ssize(bytes));
+    return PathOf(name);
+  }
+  // A bitmap's header, all that the fake backend decodes of a picture.
+  std::string WritePicture(const std::string& name, int width, int height) const {
+    std::string bytes = "BM" + std::string(24, '\0');
+    for (int i = 0; i < 4; ++i) {
+      bytes[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
+      bytes[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
+    }
+    return Write(name, bytes);
+  }
+  // A data file for the picture "p.bmp" with these lines 2 to 4.
+  std::string DataFile(std::string_view geometry, std::string_view mode, std::string_view colour) {
+    return picture_ + "\r\n" + std::string(geometry) + "\r\n" + std::string(mode) + "\r\n" +
+           std::string(colour) + "\r\n";
+  }
+  // A FIFO, a symlink loop and a folder in the program's folder.
+  void MakeSpecialFiles() const {
+    mkfifo(PathOf("fifo").c_str(), 0600);
+    symlink(PathOf("loop-b").c_str(), PathOf("loop-a").c_str());
+    symlink(PathOf("loop-a").c_str(), PathOf("loop-b").c_str());
+    std::filesystem::create_directory(PathOf("folder"));
+  }
+
+  // The frame still takes a good file after a hostile one.
+  void ExpectFrameStillWorks() {
+    fake_.message_boxes.clear();
+    Write("good.tzd", DataFile("7,8,40,30", "1", "255"));
+    DataFilePath = text::FromUtf8(PathOf("good.tzd"));
+    EXPECT_TRUE(LoadFrameData(0));
+    EXPECT_TRUE(fake_.message_boxes.empty());
+    EXPECT_EQ(Pixels(Frame().Left()), 7);
+    EXPECT_EQ(ClientWidthPixels(), 64);
+    EXPECT_EQ(Frame().Pic_Back(0).BackColor(), 255);
+    EXPECT_TRUE(Frame().SPop_2(1).Checked());
+    EXPECT_TRUE(Frame().Visible());
+  }
+
+  std::string picture_;
+  const std::string saved_page_ = text::CodePage();
+};
+
+TEST_F(HostileInputsTest, DataFilesEndInTheProgramsOwnMessage) {
+  MakeSpecialFiles();
+  std::mt19937 random(20240611);
+  std::string junk(4096, '\0');
+  for (char& byte : junk) byte = static_cast<char>(random());
+  const std::string digits(400, '7');
+  const std::string zeros(399, '0');
+  const std::string tiny = "0." + std::string(397, '0') + "1";
+  const struct {
+    const char* what;
+    std::function<std::string()> make;            // the data file's path
+    std::optional<fake::MessageBoxCall> message;  // none: the file restores the frame
+    const char* code_page = "UTF-8";
+  } cases[] = {
+      {"empty file", [&] { return Write("x.tzd", ""); }, {{kInvalid, 4112, u"The Tazel"}}},
+      {"binary junk", [&] { return Write("x.tzd", junk); }, {{kInvalid, 4112, u"The Tazel"}}},
+      {"a first line of 50 MB",
+       [&] { return Write("x.tzd", std::string(50 << 20, 'x') + "\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"NUL bytes only",
+       [&] { return Write("x.tzd", std::string(1000, '\0')); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"NUL bytes in the path",
+       [&] { return Write("x.tzd", picture_ + "\0\0"s + DataFile("1,2,3,4", "2", "0")); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"NUL bytes in the numbers",
+       [&] { return Write("x.tzd", DataFile("1,2\0,3,4"s, "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"invalid UTF-8 in the path",
+       [&] { return Write("x.tzd", picture_ + "\xC0\xAF\xFF\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"invalid code page 932 bytes in the path",
+       [&] { return Write("x.tzd", picture_ + "\x81\x7F\xA0\xFD\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}},
+       "CP932"},
+      {"invalid code page 932 bytes in a number",
+       [&] { return Write("x.tzd", DataFile("1,\x82,3,4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}},
+       "CP932"},
+      {"a left of 400 digits",
+       [&] { return Write("x.tzd", DataFile(digits + ",2,3,4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a colour of 400 digits",
+       [&] { return Write("x.tzd", DataFile("1,2,3,4", "2", digits)); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a width of 400 digits with leading zeros",
+       [&] { return Write("x.tzd", DataFile("1,2," + zeros + "5,4", "2", "0")); }, std::nullopt},
+      // Below the smallest double: the reader takes it for no number.
+      {"a width of 400 digits too small for a double",
+       [&] { return Write("x.tzd", DataFile("1,2," + tiny + ",4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a negative width",
+       [&] { return Write("x.tzd", DataFile("1,2,-5,4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a negative height",
+       [&] { return Write("x.tzd", DataFile("1,2,3,-1e9", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a huge width",
+       [&] { return Write("x.tzd", DataFile("1,2,2147483647,4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a huge left",
+       [&] { return Write("x.tzd", DataFile("-1e300,2,3,4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a colour of -1",
+       [&] { return Write("x.tzd", DataFile("1,2,3,4", "2", "-1")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a colour of 2^32",
+       [&] { return Write("x.tzd", DataFile("1,2,3,4", "2", "4294967296")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a picture path naming a folder",
+       [&] { return Write("x.tzd", PathOf("folder") + "\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"a picture path naming /dev/zero",
+       [&] { return Write("x.tzd", "/dev/zero\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"a picture path naming a FIFO",
+       [&] { return Write("x.tzd", PathOf("fifo") + "\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"a picture path naming a symlink loop",
+       [&] { return Write("x.tzd", PathOf("loop-a") + "\r\n1,2,3,4\r\n2\r\n0\r\n"); },
+       {{kInvalid, 4112, u"The Tazel"}}},
+      {"the data file is /dev/zero", [] { return "/dev/zero"s; }, {{kMissing, 4112, u"The Tazel"}}},
+      {"the data file is a FIFO", [&] { return PathOf("fifo"); }, {{kMissing, 4112, u"The Tazel"}}},
+      {"the data file is a symlink loop",
+       [&] { return PathOf("loop-a"); },
+       {{kMissing, 4112, u"The Tazel"}}},
+      {"the data file is a folder",
+       [&] { return PathOf("folder"); },
+       {{kMissing, 4112, u"The Tazel"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    text::SetCodePage(c.code_page);
+    DataFilePath = text::FromUtf8(c.make());
+    fake_.message_boxes.clear();
+    {
+      const Watchdog watchdog(c.what);
+      EXPECT_EQ(LoadFrameData(0), !c.message);
+    }
+    std::vector<fake::MessageBoxCall> expected;
+    if (c.message) expected.push_back(*c.message);
+    EXPECT_EQ(fake_.message_boxes, expected);
+    text::SetCodePage(saved_page_);
+    ExpectFrameStillWorks();
+  }
+}
+
+}  // namespace
+}  // namespace tz::testing
