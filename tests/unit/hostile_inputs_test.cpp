@@ -9,6 +9,7 @@
 
 #include "core/frame_data.h"
 #include "fixture.h"
+#include "picture_files.h"
 #include "platform/text.h"
 #include "watchdog.h"
 
@@ -34,14 +35,8 @@ class HostileInputsTest : public ProgramTest {
         .write(bytes.data(), std::ssize(bytes));
     return PathOf(name);
   }
-  // A bitmap's header, all that the fake backend decodes of a picture.
   std::string WritePicture(const std::string& name, int width, int height) const {
-    std::string bytes = "BM" + std::string(24, '\0');
-    for (int i = 0; i < 4; ++i) {
-      bytes[18 + i] = static_cast<char>((width >> (8 * i)) & 0xFF);
-      bytes[22 + i] = static_cast<char>((height >> (8 * i)) & 0xFF);
-    }
-    return Write(name, bytes);
+    return Write(name, BmpFile(Pattern(width, height, {0x336699}), {.bits = 1}));
   }
   // A data file for the picture "p.bmp" with these lines 2 to 4.
   std::string DataFile(std::string_view geometry, std::string_view mode, std::string_view colour) {

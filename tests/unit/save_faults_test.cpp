@@ -21,6 +21,7 @@
 
 #include "core/frame_data.h"
 #include "fixture.h"
+#include "picture_files.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 
@@ -195,10 +196,7 @@ TEST_F(SaveFaultsTest, FullDiskKeepsTheOldFileAndSaysSo) {
 // The process killed at any moment of a save: the file is always the old one or a new one
 // whole, never a mixture or a cut one.
 TEST_F(SaveFaultsTest, KilledSaveLeavesAWholeFile) {
-  // A bitmap's header, all that the fake backend decodes of a picture.
-  std::string bitmap = "BM" + std::string(24, '\0');
-  bitmap[18] = bitmap[22] = 10;
-  Write("p.bmp", bitmap, fs::perms(0644));
+  Write("p.bmp", BmpFile(Pattern(10, 10, {0x336699}), {.bits = 1}), fs::perms(0644));
   PicturePath = text::FromUtf8(PathOf("p.bmp"));
   Frame().Pic_Back(0).SetBackColor(0);
   Save("TData01.tzd");

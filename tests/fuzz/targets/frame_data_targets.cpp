@@ -92,6 +92,36 @@ class FrameDataReader : public Target {
   }
 };
 
+void Put(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A .bmp file of one bit a pixel, all black.
+std::string BlankBitmap(int width, int height) {
+  const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 31) / 32 * 4;
+  const std::uint32_t bits = stride * static_cast<std::uint32_t>(height);
+  std::string out = "BM";
+  Put(out, 62 + bits, 4);
+  Put(out, 0, 4);
+  Put(out, 62, 4);  // file header, info header, two colours
+  for (const auto& [value, bytes] : {std::pair{40u, 4},
+                                     {static_cast<std::uint32_t>(width), 4},
+                                     {static_cast<std::uint32_t>(height), 4},
+                                     {1u, 2},
+                                     {1u, 2},
+                                     {0u, 4},
+                                     {bits, 4},
+                                     {0u, 4},
+                                     {0u, 4},
+                                     {2u, 4},
+                                     {0u, 4}}) {
+    Put(out, value, bytes);
+  }
+  Put(out, 0, 4);
+  Put(out, 0xFFFFFF, 4);
+  return out + std::string(bits, '\0');
+}
+
 // The messages LoadFrameData may end in.
 bool IsOwnMessage(const fake::MessageBoxCall& call) {
   const bool known =
@@ -109,10 +139,7 @@ class FrameDataCommand : public Target {
     folder_ = mkdtemp(pattern.data());
     saved_folder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    std::string bitmap = "BM" + std::string(24, '\0');
-    bitmap[18] = 40;
-    bitmap[22] = 30;
-    std::ofstream(folder_ / "p.bmp", std::ios::binary) << bitmap;
+    std::ofstream(folder_ / "p.bmp", std::ios::binary) << BlankBitmap(40, 30);
     fake_.app_path = text::FromUtf8(folder_.string());
     Main();
   }

@@ -5,6 +5,8 @@ namespace tz::fuzz {
 std::unique_ptr<Target> MakeFrameDataReader();
 std::unique_ptr<Target> MakeFrameDataCommand();
 std::unique_ptr<Target> MakeLinkFile();
+std::unique_ptr<Target> MakeBmp();
+std::unique_ptr<Target> MakeWmf();
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr Entry kTargets[] = {
     {"frame_data", MakeFrameDataReader},
     {"frame_data_load", MakeFrameDataCommand},
     {"lnk", MakeLinkFile},
+    {"bmp", MakeBmp},
+    {"wmf", MakeWmf},
 };
 
 }  // namespace
