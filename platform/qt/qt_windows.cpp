@@ -74,6 +74,7 @@ void RunMoveLoop(QWidget& window) {
     if (!x11::ButtonDown(1)) return;  // the click is already over
     if (x11::StartMoveResize(window.winId(), x11::kMove)) {
       WaitForLeftButtonRelease();
+      x11::EndMoveResize(window.winId());
       return;
     }
   }

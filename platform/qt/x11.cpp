@@ -81,6 +81,24 @@ void SendStateMessage(Display* display, Window window, Atom state, bool add) {
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+constexpr int kMoveResizeCancel = 11;
+
+void SendMoveResize(Display* display, Window window, int direction, int root_x, int root_y) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomOf(display, "_NET_WM_MOVERESIZE");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = root_x;
+  event.xclient.data.l[1] = root_y;
+  event.xclient.data.l[2] = direction;
+  event.xclient.data.l[3] = Button1;
+  event.xclient.data.l[4] = 1;  // a normal application
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
 }  // namespace
 
 bool Available() {
@@ -257,19 +275,14 @@ bool StartMoveResize(Window window, int direction) {
   XQueryPointer(display, root, &root_return, &child, &root_x, &root_y, &x, &y, &mask);
   // The press grabbed the pointer for us; the window manager needs it for its own loop.
   XUngrabPointer(display, CurrentTime);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = move_resize;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = root_x;
-  event.xclient.data.l[1] = root_y;
-  event.xclient.data.l[2] = direction;
-  event.xclient.data.l[3] = Button1;
-  event.xclient.data.l[4] = 1;  // a normal application
-  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XFlush(display);
+  SendMoveResize(display, window, direction, root_x, root_y);
   return true;
+}
+
+void EndMoveResize(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  SendMoveResize(display, window, kMoveResizeCancel, 0, 0);
 }
 
 bool ButtonDown(int button) {

@@ -47,6 +47,10 @@ constexpr int kMove = 8;
 // Hands the pressed left button to the window manager's move or resize loop for `window`,
 // starting at the pointer's position on the screen. False when no window manager offers one.
 bool StartMoveResize(Window window, int direction);
+// Ends a move or resize loop that the window manager began after the button was already up:
+// it would otherwise wait for a release that never comes and swallow the next click. A loop
+// that ended with the release is over already, and the message changes nothing.
+void EndMoveResize(Window window);
 
 // True while the given pointer button (1 left, 2 middle, 3 right) is down.
 bool ButtonDown(int button);

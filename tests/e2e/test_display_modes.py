@@ -16,10 +16,12 @@ import harness  # noqa: E402
 PROGRAM = harness.program_path()
 ALL_DESKTOPS = "4294967295"
 GREY = (192, 192, 192)  # the other window's background
+DESKTOP_GREEN = (0x20, 0x40, 0x20)  # the desktop window's
 
-# An ordinary decorated window of another program, drawn by the X server alone.
+# An ordinary decorated window of another program, drawn by the X server alone;
+# with the argument "desktop", a desktop's own window over the whole screen.
 OTHER_WINDOW = r"""
-import ctypes, ctypes.util, time
+import ctypes, ctypes.util, sys, time
 x = ctypes.CDLL(ctypes.util.find_library("X11"))
 x.XOpenDisplay.restype = ctypes.c_void_p
 x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
@@ -30,9 +32,19 @@ x.XCreateSimpleWindow.restype = ctypes.c_ulong
 x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
 x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x.XFlush.argtypes = [ctypes.c_void_p]
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XChangeProperty.argtypes = ([ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+                              + [ctypes.c_int] * 2 + [ctypes.c_void_p, ctypes.c_int])
+desktop = sys.argv[1:] == ["desktop"]
 d = x.XOpenDisplay(None)
-w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 300, 200, 0, 0, 0xC0C0C0)
-x.XStoreName(d, w, b"other")
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1024 if desktop else 300,
+                          768 if desktop else 200, 0, 0, 0x204020 if desktop else 0xC0C0C0)
+x.XStoreName(d, w, b"desktop" if desktop else b"other")
+if desktop:
+    kind = ctypes.c_ulong(x.XInternAtom(d, b"_NET_WM_WINDOW_TYPE_DESKTOP", 0))
+    x.XChangeProperty(d, w, x.XInternAtom(d, b"_NET_WM_WINDOW_TYPE", 0), 4, 32, 0,
+                      ctypes.byref(kind), 1)
 x.XMapWindow(d, w)
 x.XFlush(d)
 print(w, flush=True)
@@ -72,9 +84,9 @@ class Layers:
         if frame_args is not None:
             self.start_frame(*frame_args)
 
-    def start_other(self):
+    def start_other(self, *args):
         """Starts the other window; returns its id once it is mapped."""
-        proc = self.d.start([sys.executable, "-c", OTHER_WINDOW])
+        proc = self.d.start([sys.executable, "-c", OTHER_WINDOW, *args])
 
         def printed_id():
             if proc.poll() is not None:
@@ -180,7 +192,9 @@ class Layers:
 class DisplayModesTest(unittest.TestCase):
     def test_modes_from_the_menu_against_another_window(self):
         d = self.enterContext(harness.Desktop())
-        w = Layers(self, d)
+        w = Layers(self, d, frame_args=None)
+        desktop = w.start_other("desktop")
+        w.start_frame()
         start = d.geometry(w.frame)
         # frame above the other after it was raised, after the frame was clicked
         expected = {1: (True, True), 2: (False, True), 3: (False, False)}
@@ -188,9 +202,9 @@ class DisplayModesTest(unittest.TestCase):
             with self.subTest(mode=mode):
                 w.choose_mode(mode)
                 w.wait_states(mode)
-                desktop = d.xprop(w.frame, "_NET_WM_DESKTOP")
-                self.assertEqual(desktop == ALL_DESKTOPS, mode == 3,
-                                 "on every workspace only when pinned; _NET_WM_DESKTOP %s" % desktop)
+                workspace = d.xprop(w.frame, "_NET_WM_DESKTOP")
+                self.assertEqual(workspace == ALL_DESKTOPS, mode == 3,
+                                 "on every workspace only when pinned; _NET_WM_DESKTOP %s" % workspace)
                 self.assertEqual(w.check_marks(), [m == mode for m in (1, 2, 3)], "check marks")
                 after_raise, after_click = expected[mode]
                 w.raise_other()
@@ -200,6 +214,11 @@ class DisplayModesTest(unittest.TestCase):
                 w.wait_states(mode)
                 self.assertEqual(tuple(d.geometry(w.frame)[:4]), tuple(start[:4]),
                                  "the frame keeps its place and size")
+                order = w.stacking()
+                self.assertGreater(order.index(w.frame), order.index(desktop),
+                                   "the frame above the desktop's own window")
+                self.assertNotEqual(d.screenshot().pixel(*w.corner()), DESKTOP_GREEN,
+                                    "the desktop shows where the frame is")
         self.assertNotIn("tazel:", d.log(w.proc), "a refusal was logged on openbox")
 
     def test_restored_frame_comes_up_in_its_mode_without_taking_the_focus(self):
