@@ -2,8 +2,6 @@
 // its early stops, and a file that cannot be decoded.
 #include "core/picture_loading.h"
 
-#include <sys/stat.h>
-
 #include <fstream>
 
 #include "core/frame_data.h"
@@ -128,11 +126,14 @@ TEST_F(PictureLoadingTest, EarlyStopsNeverSetTheHourglass) {
   fake_.mouse_pointers.clear();
   fake_.do_events = 0;
 
-  const Text folder = text::FromUtf8((temp_dir_ / "folder.bmp").string());
-  mkdir((temp_dir_ / "folder.bmp").c_str(), 0700);
-  const Text hidden = WriteBmp(".hidden.bmp", 10, 10);
-  const Text missing = text::FromUtf8((temp_dir_ / "missing.bmp").string());
-  for (const Text& path : {missing, folder, hidden}) {
+  std::filesystem::create_directory(temp_dir_ / "folder.bmp");
+  std::vector<Text> not_files = {text::FromUtf8((temp_dir_ / "missing.bmp").string()),
+                                 text::FromUtf8((temp_dir_ / "folder.bmp").string())};
+#ifndef _WIN32
+  // A name that begins with a dot is hidden on Linux (Windows hides by an attribute).
+  not_files.push_back(WriteBmp(".hidden.bmp", 10, 10));
+#endif
+  for (const Text& path : not_files) {
     fake_.message_boxes.clear();
     ChooseFromMenu(path);
     EXPECT_EQ(
