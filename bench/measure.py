@@ -174,7 +174,7 @@ def parse_probe(text):
                            size=pairs["size"])
         elif "instances" in pairs:
             prefix = "one_" if pairs["instances"] == "1" else "all_"
-            for key in ("pss_kb", "private_dirty_kb", "private_clean_kb", "hwm_kb"):
+            for key in ("pss_kb", "private_dirty_kb", "private_clean_kb", "hwm_kb", "cpu_ms"):
                 figures[prefix + key] = float(pairs[key])
         elif "moves" in pairs:
             figures["moves_cpu_ms"] = float(pairs["cpu_ms"])
@@ -315,13 +315,18 @@ def report(results, all_cases, options, started, load):
 
     out("## Start-up: exec to the window mapped")
     out("")
-    out("| program | picture | window | exec → MapNotify, ms | CPU time at the map, ms |")
-    out("| --- | --- | --- | ---: | ---: |")
+    out("| program | picture | window | exec → MapNotify, ms | CPU time at the map, ms | CPU time 2 s after, ms |")
+    out("| --- | --- | --- | ---: | ---: | ---: |")
     names = {"ours": "Tazel", "feh": "feh", "floor": "Qt floor"}
     for case in all_cases:
-        out("| %s | %s | %s | %s | %s |" % (names[case.program], case.label,
-                                           results[case.key][0]["size"],
-                                           timing(case.key, "map_ms"), timing(case.key, "cpu_ms")))
+        out("| %s | %s | %s | %s | %s | %s |" % (
+            names[case.program], case.label, results[case.key][0]["size"],
+            timing(case.key, "map_ms"), timing(case.key, "cpu_ms"),
+            timing(case.key, "one_cpu_ms")))
+    out("")
+    out("The window is the client window as mapped (Tazel's includes its 4-pixel border on each")
+    out("side and the 12-pixel frame). The last column is all the CPU time the program used to")
+    out("start and show its picture, painting after the map included.")
     out("")
     out("## Idle memory, 2 s after the map")
     out("")

@@ -5,7 +5,8 @@
  * Starts COMMAND and waits for the MapNotify of its first window whose WM_CLASS (name or class)
  * is CLASS. The clock runs from just before the exec; the process's CPU time is read from /proc
  * at the moment the map arrives. Then, as the options ask:
- *   --idle SECONDS    waits that long after the map and reads the memory from /proc
+ *   --idle SECONDS    waits that long after the map, then reads the memory and the CPU time
+ *                     used so far from /proc
  *   --instances N     starts N instances, each once the one before has mapped, and reports the
  *                     memory of all of them together (after --idle)
  *   --moves N         moves the window N times, one step every 10 ms, and reports the CPU time
@@ -247,14 +248,17 @@ static double drive(Display* display, const struct instance* target, int steps, 
 
 static void report_memory(const struct instance* instances, int count) {
   long pss = 0, dirty = 0, clean = 0, hwm = 0;
+  double cpu = 0;
   for (int i = 0; i < count; ++i) {
+    cpu += cpu_ms(instances[i].pid);
     pss += proc_kb(instances[i].pid, "smaps_rollup", "Pss");
     dirty += proc_kb(instances[i].pid, "smaps_rollup", "Private_Dirty");
     clean += proc_kb(instances[i].pid, "smaps_rollup", "Private_Clean");
     hwm += proc_kb(instances[i].pid, "status", "VmHWM");
   }
-  printf("instances=%d pss_kb=%ld private_dirty_kb=%ld private_clean_kb=%ld hwm_kb=%ld\n", count,
-         pss, dirty, clean, hwm);
+  printf(
+      "instances=%d pss_kb=%ld private_dirty_kb=%ld private_clean_kb=%ld hwm_kb=%ld cpu_ms=%.2f\n",
+      count, pss, dirty, clean, hwm, cpu);
 }
 
 static void end_all(struct instance* instances, int count) {
