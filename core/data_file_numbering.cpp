@@ -20,10 +20,11 @@ double NumberOfName(const Text& name) {
 
 // `number` with at least two digits, the sign before them ("07", "100", "-03").
 Text TwoDigits(std::int32_t number) {
-  const std::string digits = std::to_string(number < 0 ? -static_cast<std::int64_t>(number)
-                                                       : static_cast<std::int64_t>(number));
-  return text::FromUtf8((number < 0 ? "-" : "") + std::string(digits.size() < 2 ? 1 : 0, '0') +
-                        digits);
+  std::string digits = std::to_string(number < 0 ? -static_cast<std::int64_t>(number)
+                                                 : static_cast<std::int64_t>(number));
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
+  if (number < 0) digits.insert(digits.begin(), '-');
+  return text::FromUtf8(digits);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// A stand-in for the desktop shell's window: a top-level window titled "Program Manager", so
+// that the always-behind mode has a desktop window to pin the frame to under Wine.
+#include <windows.h>
+
+namespace {
+
+LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = Procedure;
+  window_class.hInstance = instance;
+  window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  window_class.lpszClassName = L"Progman";
+  RegisterClassW(&window_class);
+  CreateWindowExW(0, L"Progman", L"Program Manager", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024,
+                  768, nullptr, nullptr, instance, nullptr);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return 0;
+}
