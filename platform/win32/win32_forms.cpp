@@ -348,7 +348,7 @@ HWND Win32FormPeer::CreateControlWindow(Control& control) {
   } else if (auto* frame = dynamic_cast<tz::forms::Frame*>(&control)) {
     window_class = L"BUTTON";
     caption = Wide(frame->Caption());
-    style |= BS_GROUPBOX;
+    style = WS_CHILD | BS_GROUPBOX;
   } else if (auto* text = dynamic_cast<tz::forms::TextBox*>(&control)) {
     window_class = L"EDIT";
     caption = Wide(text->GetText());
@@ -371,6 +371,10 @@ HWND Win32FormPeer::CreateControlWindow(Control& control) {
   HWND hwnd = CreateWindowExW(ex_style, window_class, caption.c_str(), style, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, ParentOf(control),
                               reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+  // A frame lies below the controls drawn inside it.
+  if (dynamic_cast<tz::forms::Frame*>(&control) != nullptr) {
+    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   if (window_class == kBoxClass || window_class == kImageClass) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
   }

@@ -64,20 +64,22 @@ TEST(GetParentFolderTest, TextBeforeTheLastSeparatorTrimmed) {
     Text in, out;
   } cases[] = {
       {u"pic.bmp", u""},
-      {u"/pic.bmp", u""},
-      {u"/a/b.bmp", u"/a"},
-      {u"/a/b/", u"/a/b"},
-      {u" /a /b.bmp", u"/a"},
+      {Native(u"/pic.bmp"), u""},
+      {Native(u"/a/b.bmp"), Native(u"/a")},
+      {Native(u"/a/b/"), Native(u"/a/b")},
+      {Native(u" /a /b.bmp"), Native(u"/a")},
       // ソ is 0x83 0x5C in code page 932, the byte of the Windows separator; ⼯ (U+2F2F) holds
       // the byte of "/" twice in UTF-16. Neither is a separator.
-      {u"/写真/ソ.bmp", u"/写真"},
-      {u"/a/ソ\\b.bmp", u"/a"},
-      {u"/x/⼯.bmp", u"/x"},
+      {Native(u"/写真/ソ.bmp"), Native(u"/写真")},
+      {Native(u"/a/ソ\\b.bmp"), Native(u"/a")},
+      {Native(u"/x/⼯.bmp"), Native(u"/x")},
   };
   const std::string locale_page = text::CodePage();
   for (const char* page : {"UTF-8", "CP932"}) {
     text::SetCodePage(page);
     for (const auto& c : cases) {
+      // Where the backslash is the separator, the case of a backslash in a name is moot.
+      if (platform::kPathSeparator == u'\\' && c.in.find(u"ソ\\") != Text::npos) continue;
       EXPECT_EQ(GetParentFolder(c.in), c.out) << page << ": " << text::ToUtf8(c.in);
     }
   }
@@ -85,7 +87,7 @@ TEST(GetParentFolderTest, TextBeforeTheLastSeparatorTrimmed) {
 }
 
 TEST_F(FileDialogsTest, PictureOpenDialogRecord) {
-  fake_.dialogs.files.push_back(u"/pics/a.bmp");
+  fake_.dialogs.files.push_back(Native(u"/pics/a.bmp"));
   BrowseForOpenFile(PicturePath, 0);
 
   ASSERT_EQ(fake_.dialogs.open_dialogs.size(), 1u);
@@ -107,21 +109,21 @@ TEST_F(FileDialogsTest, PictureOpenDialogRecord) {
   EXPECT_FALSE(ofn.lpstrDefExt.has_value());
   EXPECT_EQ(ofn.lCustData, 0);
 
-  EXPECT_EQ(PicturePath, u"/pics/a.bmp");
+  EXPECT_EQ(PicturePath, Native(u"/pics/a.bmp"));
   EXPECT_EQ(ComDlg->File_Title(), u"a.bmp");
 }
 
 TEST_F(FileDialogsTest, TextsCrossInTheCodePage) {
   const std::string locale_page = text::CodePage();
   text::SetCodePage("CP932");
-  PicturePath = u"/写真/前.bmp";
-  fake_.dialogs.files.push_back(u"/写真/ソ.bmp");
+  PicturePath = Native(u"/写真/前.bmp");
+  fake_.dialogs.files.push_back(Native(u"/写真/ソ.bmp"));
   BrowseForOpenFile(PicturePath, 0);
   text::SetCodePage(locale_page);
 
-  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");  // 絵の参照
-  EXPECT_EQ(LastOpen().lpstrInitialDir, "/\x8e\xca\x90\x5e");            // /写真
-  EXPECT_EQ(PicturePath, u"/写真/ソ.bmp") << "ソ ends in the byte of a backslash";
+  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");     // 絵の参照
+  EXPECT_EQ(LastOpen().lpstrInitialDir, NativeBytes("/\x8e\xca\x90\x5e"));  // /写真
+  EXPECT_EQ(PicturePath, Native(u"/写真/ソ.bmp")) << "ソ ends in the byte of a backslash";
   EXPECT_EQ(ComDlg->File_Title(), u"ソ.bmp");
 }
 
@@ -130,17 +132,20 @@ TEST_F(FileDialogsTest, OpenDialogStartsInThePathsFolderElseInAppDir) {
     Text path;
     std::string start;  // empty: AppDir
   } cases[] = {
-      {u"", ""},           {u"pic.bmp", ""},           {u"/pic.bmp", ""},
-      {u"/a/b.bmp", "/a"}, {u"/写真/ソ.tzd", "/写真"},
+      {u"", ""},
+      {u"pic.bmp", ""},
+      {Native(u"/pic.bmp"), ""},
+      {Native(u"/a/b.bmp"), NativeBytes("/a")},
+      {Native(u"/写真/ソ.tzd"), NativeBytes("/写真")},
   };
   for (const std::int16_t kind : {0, 1}) {
     for (const auto& c : cases) {
       Text path = c.path;
-      fake_.dialogs.files.push_back(u"/chosen/x.tzd");
+      fake_.dialogs.files.push_back(Native(u"/chosen/x.tzd"));
       BrowseForOpenFile(path, kind);
       EXPECT_EQ(LastOpen().lpstrInitialDir, c.start.empty() ? AppDirBytes() : c.start)
           << "kind " << kind << ": " << text::ToUtf8(c.path);
-      EXPECT_EQ(path, u"/chosen/x.tzd");
+      EXPECT_EQ(path, Native(u"/chosen/x.tzd"));
     }
   }
 }
@@ -187,16 +192,16 @@ TEST_F(FileDialogsTest, SaveDialogRecordWithAndWithoutProposal) {
 }
 
 TEST_F(FileDialogsTest, CancelEmptiesTheCallersVariables) {
-  PicturePath = u"/a/b.bmp";
+  PicturePath = Native(u"/a/b.bmp");
   fake_.dialogs.files.push_back(std::nullopt);
   BrowseForOpenFile(PicturePath, 0);
   EXPECT_EQ(PicturePath, u"");
 
-  DataFilePath = u"/a/TData01.tzd";
+  DataFilePath = Native(u"/a/TData01.tzd");
   BrowseForOpenFile(DataFilePath, 1);  // no answer left: cancelled as well
   EXPECT_EQ(DataFilePath, u"");
 
-  DataFilePath = u"/a/TData02.tzd";
+  DataFilePath = Native(u"/a/TData02.tzd");
   DataFileName = u"TData02.tzd";
   fake_.dialogs.files.push_back(std::nullopt);
   BrowseForSaveFile();
@@ -209,10 +214,10 @@ TEST_F(FileDialogsTest, CancelEmptiesTheCallersVariables) {
 TEST_F(FileDialogsTest, EmptyTitleAndInitDirGiveTheDefaults) {
   cComDlg& dlg = *ComDlg;
   dlg.Form(Frame());
-  dlg.File_Name(u"/a/proposal.tzd");
+  dlg.File_Name(Native(u"/a/proposal.tzd"));
   dlg.DefExt(u"tzd");
   dlg.ShowOpen();
-  dlg.File_Name(u"/a/proposal.tzd");
+  dlg.File_Name(Native(u"/a/proposal.tzd"));
   dlg.ShowSave();
   const std::string app_path = text::ToAnsi(platform::App().AppPath());
   EXPECT_EQ(LastOpen().lpstrTitle, "ﾌｧｲﾙを開く");
@@ -221,13 +226,13 @@ TEST_F(FileDialogsTest, EmptyTitleAndInitDirGiveTheDefaults) {
   EXPECT_FALSE(LastOpen().lpstrDefExt.has_value()) << "ShowOpen never passes DefExt";
   EXPECT_EQ(LastSave().lpstrTitle, "ﾌｧｲﾙの保存");
   EXPECT_EQ(LastSave().lpstrInitialDir, app_path);
-  EXPECT_EQ(LastSave().lpstrFile, Buffer("/a/proposal.tzd"));
+  EXPECT_EQ(LastSave().lpstrFile, Buffer(NativeBytes("/a/proposal.tzd")));
 }
 
 TEST_F(FileDialogsTest, PathsOfMoreThan255CharactersAreNeitherProposedNorReturned) {
   cComDlg& dlg = *ComDlg;
   dlg.Form(Frame());
-  const Text longest = u"/" + Text(254, u'a');  // 255 characters
+  const Text longest = Native(u"/") + Text(254, u'a');  // 255 characters
   const Text too_long = longest + u"b";
 
   fake_.dialogs.files.push_back(longest);

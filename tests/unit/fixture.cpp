@@ -2,6 +2,10 @@
 
 #include "temp_folder.h"
 
+#include <algorithm>
+
+#include "platform/paths.h"
+
 #include <string>
 
 #include "dialogs/ccomdlg.h"
@@ -10,6 +14,18 @@
 #include "window/cform.h"
 
 namespace tz::testing {
+
+Text Native(std::u16string_view path) {
+  Text native(path);
+  std::replace(native.begin(), native.end(), u'/', platform::kPathSeparator);
+  return native;
+}
+
+std::string NativeBytes(std::string_view path) {
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '/', static_cast<char>(platform::kPathSeparator));
+  return native;
+}
 
 ProgramTest::ProgramTest() {
   temp_dir_ = MakeTempFolder("tazel-test");

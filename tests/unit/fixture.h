@@ -12,6 +12,10 @@
 
 namespace tz::testing {
 
+// A path written with "/" as the system writes it (the separator of Windows there).
+Text Native(std::u16string_view path);
+std::string NativeBytes(std::string_view path);
+
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();

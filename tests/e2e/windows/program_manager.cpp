@@ -1,5 +1,6 @@
 // A stand-in for the desktop shell's window: a top-level window titled "Program Manager", so
-// that the always-behind mode has a desktop window to pin the frame to under Wine.
+// that the always-behind mode has a desktop window to pin the frame to under Wine. It stays in
+// the screen's corner, clear of the frame.
 #include <windows.h>
 
 namespace {
@@ -18,8 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   window_class.lpszClassName = L"Progman";
   RegisterClassW(&window_class);
-  CreateWindowExW(0, L"Progman", L"Program Manager", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024,
-                  768, nullptr, nullptr, instance, nullptr);
+  CreateWindowExW(0, L"Progman", L"Program Manager", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300,
+                  200, nullptr, nullptr, instance, nullptr);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
   return 0;

@@ -1,0 +1,200 @@
+"""The Windows program end to end, under Wine on Xvfb with openbox, in a Japanese (code page
+932) configuration: the default frame, the menu, a drag, a frame restored from the command line
+and saved through the real dialogs, the display modes with a stand-in desktop window, and a
+shortcut written through the system's shell link object and read back by lnkinfo.
+
+Usage: python3 windows_e2e.py PATH/TO/build-windows
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build-windows")
+CLASS = "tazel.exe"
+NAVY = (0, 0, 128)
+RED = (255, 0, 0)
+
+
+def wine_env(desktop):
+    """Wine in a prefix of the test's own, Japanese, without its menu builder or add-ons."""
+    desktop.env.update(WINEPREFIX=os.path.join(desktop.tmp, "wineprefix"), WINEDEBUG="-all",
+                       WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d",
+                       LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class WindowsProgram(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = harness.Desktop().__enter__()
+        wine_env(cls.desktop)
+        boot = cls.desktop.start(["wineboot", "--init"])
+        cls.desktop.wait_exit(boot, timeout=240, what="wineboot to make the Wine prefix")
+        cls.program = cls.desktop.temp_dir("program")
+        shutil.copy(os.path.join(BUILD, "Tazel.exe"), cls.program)
+        subprocess.run(["convert", "-size", "120x80", "xc:red", "BMP3:" +
+                        os.path.join(cls.program, "red.bmp")], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], env=cls.desktop.env, check=False)
+        cls.desktop.__exit__(None, None, None)
+
+    # -- helpers --------------------------------------------------------------------------
+    def start(self, *args):
+        d = self.desktop
+        self.addCleanup(self.end_wine)
+        proc = d.start(["wine", os.path.join(self.program, "Tazel.exe"), *args], cwd=self.program)
+        wid = d.find_window(wm_class=CLASS, timeout=60)
+        g = d.geometry(wid)
+        d.wait_painted(g, timeout=60)
+        return proc, wid, g
+
+    def end_wine(self):
+        """Ends every program of the prefix, so that no test sees another's windows."""
+        d = self.desktop
+        subprocess.run(["wineserver", "-k"], env=d.env, check=False)
+        harness.wait_for(lambda: d.windows(wm_class=CLASS), lambda ws: not ws, timeout=30,
+                         what="the Wine programs' windows to close")
+
+    def open_menu(self, g):
+        d = self.desktop
+        # Wine shows every menu in the same window: the last one must be gone first.
+        harness.wait_for(d.popups, lambda p: all(g.width <= 1 for g in p.values()), timeout=30,
+                         what="no menu on the screen")
+        before = d.popups()
+        d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
+        popup, pg = d.wait_new_popup(before, timeout=30)
+        d.wait_painted(pg, what="the popup menu to be painted")
+        return popup
+
+    def choose(self, g, *keys):
+        """Opens the popup menu on the frame and picks an item by keys."""
+        self.open_menu(g)
+        self.desktop.key(*keys)
+
+    def wait_titled(self, title, timeout=60, painted=True):
+        """Waits for a mapped window with that title; returns its id."""
+        d = self.desktop
+
+        def mapped():
+            ids = [int(w) for w in d.x("xdotool", "search", "--name", title, check=False).split()]
+            return [w for w in ids if d.geometry(w).mapped]
+        wid = harness.wait_for(mapped, timeout=timeout, what="a window titled %r" % title)[0]
+        if painted:
+            d.wait_painted(d.geometry(wid), what="the window titled %r to be painted" % title)
+        return wid
+
+    def exit(self, proc, g):
+        self.choose(g, "Up", "Return")
+        self.assertEqual(self.desktop.wait_exit(proc, timeout=60), 0)
+
+    def navy_box(self, g):
+        """The navy frame's size inside window geometry `g`, along its middle row and column."""
+        img = self.desktop.screenshot()
+        row = [img.pixel(x, g.y + g.height // 2) for x in range(g.x, g.x + g.width)]
+        col = [img.pixel(g.x + g.width // 2, y) for y in range(g.y, g.y + g.height)]
+        width = len(row) - row.index(NAVY) - row[::-1].index(NAVY)
+        height = len(col) - col.index(NAVY) - col[::-1].index(NAVY)
+        return width, height
+
+    # -- scenarios ------------------------------------------------------------------------
+    def test_default_frame_menu_drag_and_exit(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        self.assertEqual(self.navy_box(g), (274, 174))
+        self.assertEqual((g.x, g.y), ((1024 - g.width) // 2, (768 - g.height) // 2))
+        d.drag((g.x + 60, g.y + 40), (g.x + 160, g.y + 100))
+        moved = harness.wait_for(lambda: d.geometry(wid), lambda h: (h.x, h.y) == (g.x + 100, g.y + 60),
+                                 timeout=30, what="the frame to follow the drag by (100, 60)")
+        self.exit(proc, moved)
+
+    def test_restored_frame_is_saved_through_the_real_dialogs(self):
+        d = self.desktop
+        with open(os.path.join(self.program, "Start.tzd"), "wb") as f:
+            f.write((windows_path(os.path.join(self.program, "red.bmp")) +
+                     "\r\n100,50,120,80\r\n2\r\n255\r\n").encode("cp932"))
+        proc, wid, g = self.start("Start.tzd")
+        self.assertEqual((g.x, g.y), (100, 50))
+        img = self.desktop.screenshot()
+        self.assertEqual(img.pixel(g.x + g.width // 2, g.y + 6), RED, "the frame colour 255")
+        # "読込み，保存" > "Tazelﾃﾞｰﾀの保存": the question, then the save dialog's proposal.
+        self.choose(g, "Down", "Right", "Up", "Return")
+        question = self.wait_titled("The Tazel")
+        d.key("Return")
+        self.wait_titled("データの保存")
+        d.key("Return")
+        saved = os.path.join(self.program, "TData01.tzd")
+        data = harness.wait_for(lambda: os.path.exists(saved) and open(saved, "rb").read(),
+                                timeout=30, what="TData01.tzd to be written")
+        lines = data.split(b"\r\n")
+        self.assertEqual(lines[0].decode("cp932"), windows_path(os.path.join(self.program, "red.bmp")))
+        self.assertEqual(lines[1:4], [b"100,50,120,80", b"2", b"255"])
+        self.assertEqual(lines[7].decode("cp932"), "＊" * 22)
+        del question
+        self.exit(proc, g)
+        proc, wid, g = self.start("TData01.tzd")
+        self.assertEqual((g.x, g.y), (100, 50))
+        self.exit(proc, g)
+
+    def test_display_modes(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        # "表　示" > "常に手前に表示", then "普通に表示".
+        self.choose(g, "Down", "Down", "Right", "Return")
+        harness.wait_for(lambda: d.xprop(wid, "_NET_WM_STATE") or "", lambda s: "ABOVE" in s,
+                         timeout=30, what="the frame in the always-on-top band")
+        self.choose(g, "Down", "Down", "Right", "Down", "Return")
+        harness.wait_for(lambda: d.xprop(wid, "_NET_WM_STATE") or "", lambda s: "ABOVE" not in s,
+                         timeout=30, what="the frame out of the always-on-top band")
+        # Pinned to a stand-in "Program Manager": the frame becomes its child window.
+        shell = d.start(["wine", os.path.join(BUILD, "program_manager.exe")])
+        self.wait_titled("Program Manager", painted=False)
+        self.choose(g, "Down", "Down", "Right", "Up", "Return")
+        harness.wait_for(lambda: [w for w in d.windows(wm_class=CLASS)], lambda ws: wid not in ws,
+                         timeout=30, what="the frame to leave the top-level windows")
+        del proc, shell
+
+    def test_shortcut_through_the_shell_link_object(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        # "ｼｮｰﾄｶｯﾄの作成": the dialog; the name box, then OK, then Yes and the outcome.
+        self.choose(g, "Down", "Down", "Down", "Down", "Return")
+        dialog = self.wait_titled("ｼｮｰﾄｶｯﾄの作成")
+        dg = d.geometry(dialog)
+        d.wait_painted(dg)
+        d.click(dg.x + (120 + 420 + 200) // 15, dg.y + (120 + 240 + 150) // 15)
+        d.xdotool("type", "--delay", "50", "Frame")
+        d.click(dg.x + (2400 + 600) // 15, dg.y + (4020 + 270) // 15)
+        self.wait_titled("The Tazel")
+        d.key("Return")
+        self.wait_titled("The Tazel")
+        d.key("Return")
+        home = d.env["HOME"]
+        prefix = d.env["WINEPREFIX"]
+
+        def links():
+            found = []
+            for top in (home, prefix):
+                for root, _, files in os.walk(top):
+                    found += [os.path.join(root, f) for f in files if f == "Frame.lnk"]
+            return found
+        link = harness.wait_for(links, timeout=30, what="Frame.lnk on the desktop")[0]
+        info = subprocess.run(["lnkinfo", "-c", "windows-932", link], stdout=subprocess.PIPE,
+                              check=True).stdout.decode(errors="replace")
+        self.assertIn(windows_path(os.path.join(self.program, "Tazel.exe")), info)
+        self.assertIn("ShellLink Sample", info)
+        self.exit(proc, g)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
