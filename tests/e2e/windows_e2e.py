@@ -118,6 +118,26 @@ class WindowsProgram(unittest.TestCase):
                                  timeout=30, what="the frame to follow the drag by (100, 60)")
         self.exit(proc, moved)
 
+    def test_picture_through_the_real_open_dialog(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        # "読込み，保存" > "絵の読込み", then the picture's path typed into the open dialog.
+        self.choose(g, "Down", "Right", "Return")
+        self.wait_titled("絵の参照")
+        d.xdotool("type", "--delay", "30", windows_path(os.path.join(self.program, "red.bmp")))
+        d.key("Return")
+        fitted = harness.wait_for(lambda: d.geometry(wid), lambda h: h.width == 120 + 24 + g.width - 274,
+                                  timeout=30, what="the frame to fit the 120 x 80 picture")
+        d.wait_painted(fitted)
+        self.assertEqual(self.navy_box(fitted), (144, 104))
+        img = d.screenshot()
+        border = (fitted.width - 144) // 2
+        inside = (fitted.x + border + 12, fitted.y + border + 12)
+        self.assertEqual(img.pixel(*inside), RED, "the picture's first pixel 12 pixels inside")
+        self.assertEqual(img.pixel(inside[0] + 119, inside[1] + 79), RED, "its last pixel")
+        self.assertNotEqual(img.pixel(inside[0] + 120, inside[1] + 80), RED, "nothing beyond it")
+        self.exit(proc, fitted)
+
     def test_restored_frame_is_saved_through_the_real_dialogs(self):
         d = self.desktop
         with open(os.path.join(self.program, "Start.tzd"), "wb") as f:
