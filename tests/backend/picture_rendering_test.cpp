@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <random>
 
 #include "picture_files.h"
 #include "platform/backend.h"
@@ -136,6 +137,23 @@ TEST_F(PictureRenderingTest, MaskedBitmapKeepsWhatLiesBeneath) {
   EXPECT_EQ(Alpha(image, 144, 36), 0) << "around it, over nothing";
   EXPECT_EQ(Rgb(image, 48, 108), kBlue) << "around it, over the rectangle";
   EXPECT_EQ(Rgb(image, 144, 108), kBlue);
+}
+
+// Damaged metafiles that still parse play without reading past their records; the sanitizer
+// build makes that visible.
+TEST_F(PictureRenderingTest, DamagedMetafilesPlay) {
+  const std::string file = ClipArt(128);
+  std::mt19937 random(20261220);
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = file;
+    for (int i = 0; i < 3; ++i) {
+      // Past the headers, so that most still parse.
+      damaged[40 + random() % (damaged.size() - 40)] = static_cast<char>(random());
+    }
+    const auto picture =
+        std::dynamic_pointer_cast<const qt::MetafilePicture>(runtime_.LoadPictureData(damaged));
+    if (picture) (void)picture->Render(QSize(96, 72));
+  }
 }
 
 TEST_F(PictureRenderingTest, BitmapAtItsOwnSizeShowsItsOwnPixels) {

@@ -3,6 +3,8 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "picture_files.h"
 #include "platform/pictures/bmp_decoder.h"
 #include "platform/pictures/charset_text.h"
@@ -307,6 +309,38 @@ TEST(PictureDecoderTest, RefusesWhatItCannotShow) {
   }
   for (const auto& c : cases) {
     EXPECT_FALSE(DecodePicture(c.bytes, 1024, 768)) << c.name;
+  }
+}
+
+// Damaged files (bytes changed, files cut anywhere) are decoded or refused, never read past
+// their end; the sanitizer build makes that visible.
+TEST(PictureDecoderTest, DamagedFilesAreDecodedOrRefused) {
+  WmfWriter wmf;
+  wmf.CreateBrush(0xFF0000).SelectObject(0).Ellipse(0, 0, 100, 100).Polygon({{0, 0}, {5, 9}});
+  wmf.StretchDib(0, 0, 50, 50, Pattern(3, 3, {0x123456}));
+  const std::string files[] = {
+      BmpFile(Pattern(9, 5, {0x102030, 0x405060}), {.bits = 1}),
+      BmpFile(Pattern(9, 5, kPrimaries), {.bits = 4, .top_down = true}),
+      BmpFile(Pattern(9, 5, kPrimaries), {.bits = 16, .masks = {0xF800, 0x07E0, 0x001F}}),
+      BmpFile(Pattern(9, 5, kPrimaries), {.bits = 32, .header = 124}),
+      RleBmpFile(8, 7, 3, {0, 0xFF0000},
+                 std::string("\x03\x01\x00\x03\x01\x00\x01\x00\x00\x02\x01\x01", 12)),
+      RleBmpFile(4, 8, 2, {0, 0xFF0000}, std::string("\x05\x12\x00\x03\x31\x20\x00\x01", 8)),
+      JpegFile(Quadrants(), {.progressive = true}),
+      wmf.Placeable(0, 0, 100, 100, 1000),
+  };
+  std::mt19937 random(20261220);
+  for (const std::string& file : files) {
+    for (std::size_t cut = 0; cut < file.size(); cut += 1 + file.size() / 64) {
+      (void)DecodePicture(file.substr(0, cut), 1024, 768);
+    }
+    for (int round = 0; round < 200; ++round) {
+      std::string damaged = file;
+      for (int i = 0; i < 4; ++i) {
+        damaged[random() % damaged.size()] = static_cast<char>(random());
+      }
+      (void)DecodePicture(damaged, 1024, 768);
+    }
   }
 }
 
