@@ -37,33 +37,6 @@ bool StatIs(const std::string& path, mode_t type) {
   return stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
-char16_t Folded(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
-  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c - u'Ａ' + u'ａ');
-  return c;
-}
-
-bool Matches(std::u16string_view name, std::u16string_view pattern) {
-  // Iterative wildcard matching with backtracking to the last "*".
-  std::size_t n = 0, p = 0, star = std::u16string_view::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || Folded(pattern[p]) == Folded(name[n]))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::u16string_view::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
-}
-
 // Calls `visit` with each entry name of a folder; stops when it returns false.
 template <class Visit>
 void ForEachEntry(const std::string& folder, Visit visit) {
@@ -76,10 +49,6 @@ void ForEachEntry(const std::string& folder, Visit visit) {
 }
 
 }  // namespace
-
-bool MatchesPattern(const Text& name, const Text& pattern) {
-  return Matches(name, pattern);
-}
 
 bool FileExists(const Text& path) {
   const std::string native = NativePath(path);
@@ -98,7 +67,7 @@ std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
   ForEachEntry(native_folder, [&](const std::string& name) {
     if (IsHiddenName(name)) return true;
     const Text text_name = text::FromAnsi(name);
-    if (Matches(text_name, pattern) && StatIs(native_folder + "/" + name, S_IFREG)) {
+    if (MatchesPattern(text_name, pattern) && StatIs(native_folder + "/" + name, S_IFREG)) {
       names.push_back(text_name);
     }
     return true;
@@ -121,7 +90,7 @@ bool DirectorySearch(const Text& path, bool include_folders) {
   const Text pattern = text::FromAnsi(last);
   bool found = false;
   ForEachEntry(folder, [&](const std::string& name) {
-    if (IsHiddenName(name) || !Matches(text::FromAnsi(name), pattern)) return true;
+    if (IsHiddenName(name) || !MatchesPattern(text::FromAnsi(name), pattern)) return true;
     const std::string full = folder + "/" + name;
     found = StatIs(full, S_IFREG) || (include_folders && StatIs(full, S_IFDIR));
     return !found;
