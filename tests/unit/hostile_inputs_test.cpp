@@ -1,5 +1,6 @@
-// Hostile files through the real commands on the fake backend: each ends in the program's own
-// message, the frame still works afterwards, and a watchdog turns a hang into a failure.
+// Hostile files through the real commands on the fake backend (LoadFrameData, LoadPictureFile):
+// each ends in the program's own message, the frame still works afterwards, and a watchdog turns
+// a hang into a failure.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,11 @@
 #include <random>
 
 #include "core/frame_data.h"
+#include "core/picture_loading.h"
 #include "fixture.h"
 #include "picture_files.h"
+#include "platform/pictures/jpeg_decoder.h"
+#include "platform/runtime.h"
 #include "platform/text.h"
 #include "watchdog.h"
 
@@ -20,6 +24,13 @@ using namespace std::literals;
 
 const Text kInvalid = u"データファイルが不正です。";
 const Text kMissing = u"ファイルがありません。";
+const Text kUndecodable = u"絵を読込めませんでした。";
+
+std::string Le32(std::uint32_t value) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
 
 class HostileInputsTest : public ProgramTest {
  protected:
@@ -173,6 +184,69 @@ TEST_F(HostileInputsTest, DataFilesEndInTheProgramsOwnMessage) {
     EXPECT_EQ(fake_.message_boxes, expected);
     text::SetCodePage(saved_page_);
     ExpectFrameStillWorks();
+  }
+}
+
+// Pictures chosen from the menu: the frame keeps its picture and size and takes a good one next.
+TEST_F(HostileInputsTest, PicturesEndInTheProgramsOwnMessage) {
+  MakeSpecialFiles();
+  const std::string bmp = BmpFile(Pattern(40, 30, {0x123456, 0x654321}), {.bits = 24});
+  std::string huge_bmp = BmpFile(Pattern(1, 1, {0x123456}), {.bits = 24});
+  huge_bmp.replace(18, 8, Le32(100000) + Le32(100000));
+  const std::string jpeg = JpegFile(Pattern(64, 48, {0x123456, 0x654321}), {});
+  std::mt19937 random(99);
+  std::string junk(4096, '\0');
+  for (char& byte : junk) byte = static_cast<char>(random());
+  struct Case {
+    const char* what;
+    std::string path;
+    Text message;
+  };
+  std::vector<Case> cases = {
+      {"an empty file", Write("x.bmp", ""), kUndecodable},
+      {"binary junk", Write("x.bmp", junk), kUndecodable},
+      {"a tiny bitmap declaring 100000 x 100000", Write("x.bmp", huge_bmp), kUndecodable},
+      {"a tiny RLE bitmap declaring 100000 x 100000",
+       Write("x.bmp", RleBmpFile(8, 100000, 100000, {0}, std::string("\0\1", 2))), kUndecodable},
+      {"a truncated bitmap", Write("x.bmp", bmp.substr(0, bmp.size() / 2)), kUndecodable},
+      {"a bitmap of its headers alone", Write("x.bmp", bmp.substr(0, 54)), kUndecodable},
+      {"a folder", PathOf("folder"), kMissing},
+      {"/dev/zero", "/dev/zero", kMissing},
+      {"a FIFO", PathOf("fifo"), kMissing},
+      {"a symlink loop", PathOf("loop-a"), kMissing},
+  };
+  if (pictures::JpegDecoding()) {
+    cases.push_back(
+        {"a truncated JPEG", Write("t.jpg", jpeg.substr(0, jpeg.size() / 2)), kUndecodable});
+    cases.push_back(
+        {"a JPEG of its headers alone", Write("h.jpg", jpeg.substr(0, 200)), kUndecodable});
+  }
+  const std::string shown = WritePicture("shown.bmp", 50, 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.dialogs.files.push_back(text::FromUtf8(shown));
+    LoadPictureFile();
+    const platform::PictureRef picture = Frame().Img_Pic.Picture();
+    const float width = Frame().Width(), height = Frame().Height();
+    fake_.message_boxes.clear();
+    fake_.dialogs.files.push_back(text::FromUtf8(c.path));
+    {
+      const Watchdog watchdog(c.what);
+      LoadPictureFile();
+    }
+    EXPECT_EQ(fake_.message_boxes,
+              (std::vector<fake::MessageBoxCall>{{c.message, 4112, u"The Tazel"}}));
+    EXPECT_EQ(Frame().Img_Pic.Picture(), picture);
+    EXPECT_EQ(Frame().Width(), width);
+    EXPECT_EQ(Frame().Height(), height);
+    EXPECT_EQ(platform::App().MousePointer(), platform::vbDefault);
+
+    fake_.message_boxes.clear();
+    fake_.dialogs.files.push_back(text::FromUtf8(WritePicture("next.bmp", 60, 20)));
+    LoadPictureFile();
+    EXPECT_TRUE(fake_.message_boxes.empty());
+    EXPECT_EQ(ClientWidthPixels(), 84);
+    EXPECT_EQ(ClientHeightPixels(), 44);
   }
 }
 
