@@ -1,0 +1,98 @@
+"""The real program from start to exit under valgrind's memcheck, on Xvfb with openbox.
+
+It starts with a frame data file whose picture is a metafile (so that the file reader, the
+decoder and our metafile player all run), opens the popup menu and closes it, then ends
+through the menu's exit item. Memcheck must report no error and no definite leak; the
+suppressions in valgrind.supp cover only Qt, fontconfig, X11 and the other libraries.
+
+Usage: python3 test_valgrind.py PATH/TO/tazel
+"""
+
+import os
+import re
+import shutil
+import struct
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+SUPPRESSIONS = os.path.join(harness.HERE, "valgrind.supp")
+# Memcheck makes the program some fifty times slower; every wait is bounded generously.
+SLOW = 300
+
+
+def record(function, *words):
+    return struct.pack("<IH", 3 + len(words), function) + struct.pack("<%dh" % len(words), *words)
+
+
+def write_wmf(path):
+    """A placeable metafile of 2 x 1 inches: a red ellipse on a green rectangle."""
+    body = b"".join([
+        record(0x020B, 0, 0),                                  # SetWindowOrg
+        record(0x020C, 1000, 2000),                            # SetWindowExt
+        struct.pack("<IHHIH", 7, 0x02FC, 0, 0x0000FF00, 0),    # CreateBrushIndirect: green
+        record(0x012D, 0),                                     # SelectObject
+        record(0x041B, 1000, 2000, 0, 0),                      # Rectangle
+        struct.pack("<IHHIH", 7, 0x02FC, 0, 0x000000FF, 0),    # CreateBrushIndirect: red
+        record(0x012D, 1),
+        record(0x0418, 900, 1900, 100, 100),                   # Ellipse
+        record(0x0000),                                        # EOF
+    ])
+    words = (18 + len(body)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, words, 2, 7, 0)
+    key = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 2000, 1000, 1000, 0)
+    checksum = 0
+    for (w,) in struct.iter_unpack("<H", key[:20]):
+        checksum ^= w
+    with open(path, "wb") as f:
+        f.write(key[:20] + struct.pack("<H", checksum) + header + body)
+
+
+class ValgrindTest(unittest.TestCase):
+    def setUp(self):
+        if not shutil.which("valgrind"):
+            self.skipTest("valgrind is not installed (scripts/setup installs it)")
+        self.d = self.enterContext(harness.Desktop())
+        self.appdir = self.d.temp_dir("appdir")
+        self.program = harness.copy_program(self.appdir, PROGRAM)
+        picture = os.path.join(self.appdir, "shapes.wmf")
+        write_wmf(picture)
+        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
+            f.write(("%s\r\n40,30,192,96\r\n2\r\n255\r\n" % picture).encode())
+        self.log = os.path.join(self.d.tmp, "memcheck.log")
+
+    def test_start_to_exit_is_clean(self):
+        proc = self.d.start([
+            "valgrind", "--tool=memcheck", "--error-exitcode=99", "--track-origins=yes",
+            "--leak-check=full", "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
+            "--num-callers=30", "--child-silent-after-fork=yes", "--suppressions=" + SUPPRESSIONS, "--gen-suppressions=all",
+            "--log-file=" + self.log, self.program, "TData01.tzd"], cwd=self.appdir)
+        wid = self.d.find_window(proc, wm_class="tazel", timeout=SLOW)
+        g = harness.wait_for(lambda: self.d.geometry(wid),
+                             lambda g: g.mapped and (g.width, g.height) > (216, 120), SLOW,
+                             "the frame restored around the 192 x 96 metafile")
+        self.d.wait_painted(g, timeout=SLOW, what="the frame to be painted")
+
+        for keys in (("Escape",), ("Up", "Return")):  # the last item is the exit
+            before = self.d.popups()
+            self.d.click(g.x + 4, g.y + 4, button=3)
+            menu, mg = self.d.wait_new_popup(before, timeout=SLOW)
+            self.d.wait_painted(mg, timeout=SLOW, what="the menu to be painted")
+            self.d.key(*keys)
+            if keys == ("Escape",):  # Qt maps the same menu window again next time
+                self.d.wait_closed(menu, timeout=SLOW, what="the menu to close after Escape")
+        status = self.d.wait_exit(proc, SLOW, "the program to exit under valgrind")
+
+        with open(self.log, errors="replace") as f:
+            report = f.read()
+        summary = re.search(r"ERROR SUMMARY: (\d+) errors", report)
+        self.assertIsNotNone(summary, "no memcheck summary:\n" + report[-4000:])
+        self.assertEqual((status, summary.group(1)), (0, "0"),
+                         "memcheck found errors (exit status %d):\n%s" % (status, report[-12000:]))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
