@@ -72,8 +72,16 @@ class WindowsProgram(unittest.TestCase):
         harness.wait_for(d.popups, lambda p: all(g.width <= 1 for g in p.values()), timeout=30,
                          what="no menu on the screen")
         before = d.popups()
-        d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
-        popup, pg = d.wait_new_popup(before, timeout=30)
+        # A busy Wine may drop a click that comes while it changes a window's layer: click
+        # again when no menu has come after a while.
+        for attempt in range(3):
+            d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
+            try:
+                popup, pg = d.wait_new_popup(before, timeout=10 if attempt < 2 else 30)
+                break
+            except harness.WaitTimeout:
+                if attempt == 2:
+                    raise
         d.wait_painted(pg, what="the popup menu to be painted")
         return popup
 

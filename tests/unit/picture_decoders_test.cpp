@@ -331,6 +331,7 @@ TEST(PictureDecoderTest, DamagedFilesAreDecodedOrRefused) {
   };
   std::mt19937 random(20261220);
   for (const std::string& file : files) {
+    if (file.empty()) continue;  // a JPEG where the build has no JPEG decoder to write one
     for (std::size_t cut = 0; cut < file.size(); cut += 1 + file.size() / 64) {
       (void)DecodePicture(file.substr(0, cut), 1024, 768);
     }
