@@ -11,6 +11,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -69,6 +70,17 @@ def copy_program(tmpdir, program=None):
     dest = os.path.join(tmpdir, "tazel")
     shutil.copy2(os.path.realpath(program or program_path()), dest)
     return dest
+
+
+def write_bmp(path, width, height, rgb):
+    """A 24-bit bitmap of one colour."""
+    row = bytes((rgb[2], rgb[1], rgb[0])) * width
+    row += b"\0" * (-len(row) % 4)
+    pixels = row * height
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
+                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + pixels)
 
 
 class Image:

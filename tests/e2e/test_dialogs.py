@@ -7,7 +7,6 @@ Usage: python3 test_dialogs.py PATH/TO/tazel
 """
 
 import os
-import struct
 import sys
 import unittest
 
@@ -19,17 +18,6 @@ GREEN = (0, 255, 0)
 RED = (255, 0, 0)
 CHOSEN = (0x33, 0x66, 0xCC)
 CHOSEN_COLORREF = 0xCC6633  # 0x00BBGGRR
-
-
-def write_bmp(path, width, height, rgb):
-    """A 24-bit bitmap of one colour."""
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + pixels)
 
 
 def menu(d, g, *keys):
@@ -47,7 +35,7 @@ class FrameColourTest(unittest.TestCase):
         self.appdir = self.d.temp_dir("appdir")
         self.program = harness.copy_program(self.appdir, PROGRAM)
         picture = os.path.join(self.appdir, "green.bmp")
-        write_bmp(picture, 40, 30, GREEN)
+        harness.write_bmp(picture, 40, 30, GREEN)
         with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
             f.write(("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode("utf-8"))
 

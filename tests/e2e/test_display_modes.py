@@ -6,7 +6,6 @@ Usage: python3 test_display_modes.py PATH/TO/tazel
 """
 
 import os
-import struct
 import sys
 import unittest
 
@@ -59,16 +58,6 @@ STATES = {
     2: (set(), {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_BELOW"}),
     3: ({"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR"}, {"_NET_WM_STATE_ABOVE"}),
 }
-
-
-def write_bmp(path, width, height, rgb):
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + pixels)
 
 
 class Layers:
@@ -225,7 +214,7 @@ class DisplayModesTest(unittest.TestCase):
         d = self.enterContext(harness.Desktop())
         w = Layers(self, d, frame_args=None)
         picture = os.path.join(w.appdir, "green.bmp")
-        write_bmp(picture, 60, 40, (0, 255, 0))
+        harness.write_bmp(picture, 60, 40, (0, 255, 0))
         for mode in (1, 2, 3):
             with self.subTest(mode=mode):
                 with open(os.path.join(w.appdir, "TData0%d.tzd" % mode), "wb") as f:

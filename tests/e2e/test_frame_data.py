@@ -5,7 +5,6 @@ Usage: python3 test_frame_data.py PATH/TO/tazel
 """
 
 import os
-import struct
 import sys
 import unittest
 
@@ -16,17 +15,6 @@ PROGRAM = harness.program_path()
 GREEN = (0, 255, 0)
 RED = (255, 0, 0)
 NAVY = (0, 0, 128)
-
-
-def write_bmp(path, width, height, rgb):
-    """A 24-bit bitmap of one colour."""
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + pixels)
 
 
 def read_bytes(path):
@@ -45,7 +33,7 @@ class FrameDataTest(unittest.TestCase):
         self.appdir = self.d.temp_dir("appdir")
         self.program = harness.copy_program(self.appdir, PROGRAM)
         self.picture = os.path.join(self.appdir, "green.bmp")
-        write_bmp(self.picture, 40, 30, GREEN)
+        harness.write_bmp(self.picture, 40, 30, GREEN)
 
     def start(self, *args):
         return self.d.start([self.program, *args], cwd=self.appdir)

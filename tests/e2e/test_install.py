@@ -109,16 +109,6 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def write_bmp(path, width, height, rgb):
-    """A 24-bit bitmap of one colour."""
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(row) * height, 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(row) * height, 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + row * height)
-
-
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -180,7 +170,7 @@ class InstallTest(unittest.TestCase):
         # A frame the user saved before, named on the command line as a shortcut does:
         # bin/tazel finds it only if the program's folder is share/tazel.
         picture = os.path.join(self.d.env["HOME"], "Pictures", "green.bmp")
-        write_bmp(picture, 40, 30, (0, 255, 0))
+        harness.write_bmp(picture, 40, 30, (0, 255, 0))
         with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
             f.write(("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode())
         proc = self.d.start([command, "TData01.tzd"], cwd=self.d.env["HOME"])

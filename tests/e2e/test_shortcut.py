@@ -20,18 +20,6 @@ MAKER = os.path.join(os.path.dirname(PROGRAM), "tazel_make_shortcut")
 BLUE = (0, 0, 255)
 
 
-def write_bmp(path, width, height, rgb):
-    """A 24-bit bitmap of one colour."""
-    import struct
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + pixels)
-
-
 @unittest.skipUnless(os.path.exists(MAKER), "tazel_make_shortcut is not built beside tazel")
 class ShortcutTest(unittest.TestCase):
     def setUp(self):
@@ -40,7 +28,7 @@ class ShortcutTest(unittest.TestCase):
         self.appdir = self.d.temp_dir("app $dir 'x'")
         self.program = harness.copy_program(self.appdir, PROGRAM)
         picture = os.path.join(self.appdir, "blue.bmp")
-        write_bmp(picture, 40, 30, BLUE)
+        harness.write_bmp(picture, 40, 30, BLUE)
         with open(os.path.join(self.appdir, "My Frame.tzd"), "wb") as f:
             f.write(("%s\r\n130,90,40,30\r\n2\r\n255\r\n" % picture).encode())
         self.started = []
