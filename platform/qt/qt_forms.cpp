@@ -100,8 +100,8 @@ QtFormPeer::QtFormPeer(forms::Form& form) : form_(form) {
   window_->setWindowTitle(ToQString(form.Caption()));
   window_->setFont(ToQFont(form.Font()));
   if (!form.Style().ShowInTaskbar) {
-    x11::ChangeStates(window_->winId(), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
-                      true);
+    x11::SetStatesBeforeShow(window_->winId(),
+                             {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
   }
   Peers()[Handle(form)] = this;
   CreateControls();

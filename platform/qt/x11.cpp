@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <iterator>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,7 +25,31 @@ Display* XDisplay() {
   return x11 != nullptr ? x11->display() : nullptr;
 }
 
+// The names this backend uses. They are interned together the first time one is needed, in one
+// round trip; Xlib keeps them, so that each later XInternAtom is answered without asking the
+// server.
+constexpr const char* kAtomNames[] = {
+    "_NET_WM_STATE",        "_NET_WM_STATE_ABOVE",        "_NET_WM_STATE_BELOW",
+    "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_DESKTOP",      "_NET_CURRENT_DESKTOP",       "_NET_SUPPORTING_WM_CHECK",
+    "_NET_SUPPORTED",       "_NET_CLIENT_LIST",           "_NET_WM_NAME",
+    "UTF8_STRING",          "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_MOVERESIZE",
+};
+
+void InternAtomsOnce(Display* display) {
+  static Display* interned_for = nullptr;
+  if (display == interned_for) return;
+  constexpr int kCount = static_cast<int>(std::size(kAtomNames));
+  std::vector<char*> names;
+  for (const char* name : kAtomNames) names.push_back(const_cast<char*>(name));
+  Atom atoms[kCount];
+  XInternAtoms(display, names.data(), kCount, False, atoms);
+  interned_for = display;
+}
+
 Atom AtomOf(Display* display, const std::string& name) {
+  InternAtomsOnce(display);
   return XInternAtom(display, name.c_str(), False);
 }
 
@@ -125,6 +150,16 @@ void ChangeStates(Window window, const std::vector<std::string>& states, bool ad
     SendStateMessage(display, window, AtomOf(display, state), add);
   }
   XFlush(display);
+}
+
+void SetStatesBeforeShow(Window window, const std::vector<std::string>& states) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  std::vector<unsigned long> atoms;
+  for (const std::string& state : states) atoms.push_back(AtomOf(display, state));
+  XChangeProperty(display, window, AtomOf(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
 }
 
 std::vector<std::string> States(Window window) {

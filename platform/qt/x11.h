@@ -17,6 +17,9 @@ bool Available();
 // Adds or removes EWMH states ("_NET_WM_STATE_ABOVE", ...) of one of our top-level windows:
 // through client messages to the root window, and also in its property while it is unmapped.
 void ChangeStates(Window window, const std::vector<std::string>& states, bool add);
+// Adds EWMH states to a window that has never been shown, where the window manager reads them
+// when it maps the window: written into its property without a question to the server.
+void SetStatesBeforeShow(Window window, const std::vector<std::string>& states);
 std::vector<std::string> States(Window window);
 // Puts the window on every workspace (kAllDesktops) or on the given one.
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
