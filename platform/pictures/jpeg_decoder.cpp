@@ -1,6 +1,7 @@
 #include "platform/pictures/jpeg_decoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #ifdef TAZEL_HAVE_LIBJPEG
@@ -13,7 +14,6 @@
 #include <jerror.h>
 // clang-format on
 
-#include <bit>
 #include <csetjmp>
 
 namespace tz::pictures {
@@ -80,9 +80,11 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string
   const std::size_t width = cinfo.output_width;
   out.raster.width = static_cast<int>(cinfo.output_width);
   out.raster.height = static_cast<int>(cinfo.output_height);
+  // Room for every row at once, so that no row is copied again; rows are added as they are
+  // decoded, so that a broken file touches little of that room.
+  out.raster.pixels.reserve(static_cast<std::size_t>(Area(cinfo)));
   while (cinfo.output_scanline < cinfo.output_height) {
     const std::size_t y = cinfo.output_scanline;
-    // Rows are added as they are decoded, so that a broken file allocates little.
     out.raster.pixels.resize((y + 1) * width);
     std::uint32_t* row = out.raster.pixels.data() + y * width;
     JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
@@ -147,7 +149,10 @@ int JpegScaleEighths(int width, int height, int fit_width, int fit_height) {
   const double g =
       std::min(static_cast<double>(fit_width) / width, static_cast<double>(fit_height) / height);
   // The small allowance keeps an exact eighth (g = 0.5) from rounding up to the next one.
-  return std::clamp(static_cast<int>(std::ceil(8.0 * g - 1e-9)), 1, 8);
+  const int eighths = std::clamp(static_cast<int>(std::ceil(8.0 * g - 1e-9)), 1, 8);
+  // libjpeg-turbo has fast (SIMD) code for whole, half, quarter and eighth sizes only; at the
+  // others it decodes more slowly than at the next of these above.
+  return std::bit_ceil(static_cast<unsigned>(eighths));
 }
 
 }  // namespace tz::pictures

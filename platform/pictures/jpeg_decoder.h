@@ -19,10 +19,10 @@ struct DecodedJpeg {
 // decodes pictures with the system's own loader): every JPEG is then refused.
 bool JpegDecoding();
 
-// The decoder's scale in eighths (1 to 8) for a picture that will be shrunk in proportion to fit
-// `fit_width` × `fit_height`: the smallest scale at or above the fitted size, so that the
-// picture is shrunk from at least as many pixels as it is shown with. 8 when it fits already or
-// when there is no bound (a bound of 0).
+// The decoder's scale in eighths (1, 2, 4 or 8) for a picture that will be shrunk in proportion
+// to fit `fit_width` × `fit_height`: the smallest of these scales at or above the fitted size,
+// so that the picture is shrunk from at least as many pixels as it is shown with. 8 when it
+// fits already or when there is no bound (a bound of 0).
 int JpegScaleEighths(int width, int height, int fit_width, int fit_height);
 
 // Decodes a baseline or progressive JPEG (grey, YCbCr, RGB, CMYK), scaled by JpegScaleEighths.

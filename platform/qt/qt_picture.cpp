@@ -13,15 +13,16 @@ forms::Twips QtPicture::Height() const {
   return static_cast<forms::Twips>(PixelSize().height()) * platform::Screen().TwipsPerPixelY();
 }
 
+void QtPicture::Draw(QPainter& painter, const QRect& target) const {
+  if (target.isEmpty()) return;
+  painter.drawImage(target.topLeft(), Render(target.size()));
+}
+
 // At its own size a bitmap shows its own pixels; scaled, it is resampled smoothly (averaging
-// when shrunk), which a cached copy then keeps.
-void BitmapPicture::Draw(QPainter& painter, const QRect& target) const {
-  if (target.size() == image_.size()) {
-    painter.drawImage(target.topLeft(), image_);
-    return;
-  }
-  painter.drawImage(target.topLeft(),
-                    image_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+// when shrunk).
+QImage BitmapPicture::Render(QSize size) const {
+  if (size == image_.size()) return image_;
+  return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QSize MetafilePicture::PixelSize() const {
@@ -42,11 +43,6 @@ QImage MetafilePicture::Render(QSize size) const {
   image.fill(Qt::transparent);
   PlayMetafile(metafile_, image);
   return image;
-}
-
-void MetafilePicture::Draw(QPainter& painter, const QRect& target) const {
-  if (target.isEmpty()) return;
-  painter.drawImage(target.topLeft(), Render(target.size()));
 }
 
 }  // namespace tz::qt

@@ -15,21 +15,24 @@ class QtPicture : public forms::Picture {
  public:
   // The natural size in pixels.
   virtual QSize PixelSize() const = 0;
+  // The picture at exactly `size` pixels, scaled smoothly.
+  virtual QImage Render(QSize size) const = 0;
   // Draws the picture scaled to `target`, smoothly.
-  virtual void Draw(QPainter& painter, const QRect& target) const = 0;
+  void Draw(QPainter& painter, const QRect& target) const;
   // The natural size in twips: pixels at the screen's twips per pixel.
   forms::Twips Width() const override;
   forms::Twips Height() const override;
 };
 
-// A decoded bitmap (BMP, JPEG, an icon). A JPEG decoded scaled down holds fewer pixels than its
-// natural size; it is drawn from what it holds.
+// A decoded bitmap (BMP, JPEG, an icon). A picture larger than the screen holds fewer pixels
+// than its natural size; it is drawn from what it holds.
 class BitmapPicture : public QtPicture {
  public:
   explicit BitmapPicture(QImage image) : BitmapPicture(image, image.size()) {}
   BitmapPicture(QImage image, QSize natural) : image_(std::move(image)), natural_(natural) {}
   QSize PixelSize() const override { return natural_; }
-  void Draw(QPainter& painter, const QRect& target) const override;
+  // At the size it holds, the bitmap's own image, shared rather than copied.
+  QImage Render(QSize size) const override;
   const QImage& Image() const { return image_; }
 
  private:
@@ -43,11 +46,10 @@ class MetafilePicture : public QtPicture {
   MetafilePicture(std::shared_ptr<const std::string> bytes, pictures::Metafile metafile)
       : bytes_(std::move(bytes)), metafile_(std::move(metafile)) {}
   QSize PixelSize() const override;
-  void Draw(QPainter& painter, const QRect& target) const override;
   forms::Twips Width() const override;
   forms::Twips Height() const override;
   // The metafile played onto a transparent image of `size`.
-  QImage Render(QSize size) const;
+  QImage Render(QSize size) const override;
 
  private:
   std::shared_ptr<const std::string> bytes_;  // the records point into these bytes

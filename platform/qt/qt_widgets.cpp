@@ -210,8 +210,8 @@ ImageWidget::ImageWidget(forms::Image& image, QWidget* parent) : QWidget(parent)
 }
 
 void ImageWidget::PictureChanged() {
-  scaled_valid_ = false;
-  scaled_ = QPixmap();
+  shown_valid_ = false;
+  shown_ = QImage();
   update();
 }
 
@@ -227,15 +227,12 @@ void ImageWidget::paintEvent(QPaintEvent*) {
   const QRect inside = rect().adjusted(border, border, -border, -border);
   if (picture == nullptr || inside.isEmpty()) return;
   const QSize target = image_->Stretch() ? inside.size() : picture->PixelSize();
-  if (!scaled_valid_ || scaled_.size() != target) {
-    scaled_ = QPixmap(target);
-    scaled_.fill(Qt::transparent);
-    QPainter scaler(&scaled_);
-    picture->Draw(scaler, QRect(QPoint(0, 0), target));
-    scaled_valid_ = true;
+  if (!shown_valid_ || shown_.size() != target) {
+    shown_ = picture->Render(target);
+    shown_valid_ = true;
   }
   painter.setClipRect(inside);
-  painter.drawPixmap(inside.topLeft(), scaled_);
+  painter.drawImage(inside.topLeft(), shown_);
 }
 
 void ImageWidget::mousePressEvent(QMouseEvent* event) {

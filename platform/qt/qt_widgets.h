@@ -61,7 +61,8 @@ class BoxWidget : public QWidget {
 };
 
 // An image control: a sunken 2-pixel border and the picture stretched smoothly over the rest.
-// The scaled picture is kept, so repainting and moving never scale again.
+// The picture is kept at the size shown, so repainting and moving never scale again; at the
+// size the picture holds, that is the picture's own image, not a copy.
 class ImageWidget : public QWidget {
  public:
   ImageWidget(forms::Image& image, QWidget* parent);
@@ -74,8 +75,8 @@ class ImageWidget : public QWidget {
 
  private:
   forms::Image* image_;
-  QPixmap scaled_;
-  bool scaled_valid_ = false;
+  QImage shown_;
+  bool shown_valid_ = false;
 };
 
 // Colours as the forms model holds them: 0x00BBGGRR.

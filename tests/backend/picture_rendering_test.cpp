@@ -1,6 +1,6 @@
 // Pictures of the Qt backend: a placeable metafile played by our own player (a filled ellipse,
 // a polygon, a bitmap and a line of Japanese text in a code page 932 font), bitmaps at their
-// own size, and a large JPEG decoded smaller than the natural size it reports.
+// own size, and a large JPEG held at its fitted size, smaller than the natural size it reports.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -175,18 +175,21 @@ TEST_F(PictureRenderingTest, BitmapAtItsOwnSizeShowsItsOwnPixels) {
   }
 }
 
-TEST_F(PictureRenderingTest, LargeJpegKeepsItsNaturalSizeDecodedSmaller) {
+// It is held at the size the frame fits it to on the screen, and shown at that size as it is.
+TEST_F(PictureRenderingTest, LargeJpegKeepsItsNaturalSizeButHoldsOnlyItsFittedSize) {
   if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
   const auto picture = Load<qt::BitmapPicture>(PlainJpegFile(3000, 2000, 0x4080C0, {}));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->PixelSize(), QSize(3000, 2000));
   EXPECT_FLOAT_EQ(picture->Width(), 3000 * 15);
   const platform::ScreenInfo& screen = runtime_.Screen();
-  const int eighths = pictures::JpegScaleEighths(3000, 2000, qRound(screen.Width() / 15),
-                                                 qRound(screen.Height() / 15));
-  EXPECT_LT(eighths, 8);
-  EXPECT_EQ(picture->Image().width(), 3000 * eighths / 8);
-  EXPECT_EQ(picture->Image().height(), 2000 * eighths / 8);
+  const double g = std::min(screen.Width() / 15 / 3000.0, screen.Height() / 15 / 2000.0);
+  const QSize fitted(qRound(3000 * g), qRound(2000 * g));
+  EXPECT_EQ(picture->Image().size(), fitted);
+  EXPECT_EQ(Count(picture->Image(), QRect(QPoint(0, 0), fitted), 0x4080C0),
+            fitted.width() * fitted.height());
+  const QImage shown = picture->Render(fitted);
+  EXPECT_EQ(shown.constBits(), picture->Image().constBits()) << "shown without a copy";
 }
 
 }  // namespace

@@ -166,15 +166,16 @@ TEST(JpegDecoderTest, BaselineProgressiveAndGrey) {
   }
 }
 
-TEST(JpegDecoderTest, ScaleIsTheSmallestEighthAtOrAboveTheFittedSize) {
+TEST(JpegDecoderTest, ScaleIsTheSmallestWholeHalfQuarterOrEighthAtOrAboveTheFittedSize) {
   const struct {
     int width, height, eighths;
   } cases[] = {
       {1024, 768, 8},   // fits
       {2048, 1536, 4},  // exactly half
-      {2000, 1000, 5},  // g 0.512: 5/8 gives 1250 × 625 for 1024 × 512
+      {2000, 1000, 8},  // g 0.512: a half would give 1000 × 500, less than 1024 × 512
       {1000, 2000, 4},  // g 0.384: 4/8 gives 500 × 1000 for 384 × 768
-      {1600, 1200, 6},  // g 0.64
+      {3000, 2000, 4},  // g 0.341: 3/8 would do, but a half is decoded faster
+      {6000, 4000, 2},  // g 0.171: a quarter gives 1500 × 1000 for 1024 × 683
       {1100, 700, 8},   // g 0.93
       {60000, 40000, 1},
   };
@@ -188,13 +189,13 @@ TEST(JpegDecoderTest, ScaleIsTheSmallestEighthAtOrAboveTheFittedSize) {
 TEST(JpegDecoderTest, LargePictureIsDecodedScaledButKeepsItsNaturalSize) {
   if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
   const auto picture =
-      DecodePicture(PlainJpegFile(2000, 1000, 0x3060C0, {.progressive = true}), 1024, 768);
+      DecodePicture(PlainJpegFile(3000, 1500, 0x3060C0, {.progressive = true}), 1024, 768);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->natural_width, 2000);
-  EXPECT_EQ(picture->natural_height, 1000);
-  EXPECT_EQ(picture->raster.width, 1250);
-  EXPECT_EQ(picture->raster.height, 625);
-  EXPECT_LE(Distance(picture->raster.At(600, 300), 0x3060C0), 4u);
+  EXPECT_EQ(picture->natural_width, 3000);
+  EXPECT_EQ(picture->natural_height, 1500);
+  EXPECT_EQ(picture->raster.width, 1500);
+  EXPECT_EQ(picture->raster.height, 750);
+  EXPECT_LE(Distance(picture->raster.At(700, 300), 0x3060C0), 4u);
 }
 
 TEST(MetafileDecoderTest, NaturalSizeIsTheDeclaredOne) {
