@@ -433,6 +433,7 @@ def main():
     options.moves, options.resizes = MOVES, RESIZES
     if options.quick:
         options.runs, options.moves, options.resizes = 1, 20, 20
+    options.build = os.path.abspath(options.build)
     bench_dir = os.path.join(options.build, "bench")
     out_path = options.out or (os.path.join(bench_dir, "performance.md") if options.quick
                                else os.path.join(ROOT, "docs", "performance.md"))
