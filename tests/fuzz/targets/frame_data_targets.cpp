@@ -103,7 +103,7 @@ std::string BlankBitmap(int width, int height) {
   std::string out = "BM";
   Put(out, 62 + bits, 4);
   Put(out, 0, 4);
-  Put(out, 62, 4);  // file header, info header, two colours
+  Put(out, 62, 4);  // the bits follow the two headers and the two colours
   for (const auto& [value, bytes] : {std::pair{40u, 4},
                                      {static_cast<std::uint32_t>(width), 4},
                                      {static_cast<std::uint32_t>(height), 4},
