@@ -140,8 +140,18 @@ std::optional<std::string> ReadFileHead(const Text& path, std::size_t max_bytes)
 }
 
 bool ReplaceFile(const Text& path, std::string_view bytes) {
-  const std::string native = NativePath(path);
-  if (native.empty() || StatIs(native, S_IFDIR)) return false;
+  std::string native = NativePath(path);
+  if (native.empty()) return false;
+  // Through a symbolic link the file it names is replaced, and the link stays.
+  char resolved[PATH_MAX];
+  struct stat link {};
+  if (lstat(native.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+      realpath(native.c_str(), resolved) != nullptr) {
+    native = resolved;
+  }
+  // Only a regular file is replaced: never a folder, a device, a FIFO or a socket.
+  struct stat existing_entry {};
+  if (stat(native.c_str(), &existing_entry) == 0 && !S_ISREG(existing_entry.st_mode)) return false;
   // A read-only file in the way is not replaced, as the system would refuse to open it.
   if (access(native.c_str(), F_OK) == 0 && access(native.c_str(), W_OK) != 0) return false;
   std::string temp = native + ".XXXXXX";

@@ -31,16 +31,10 @@ const std::string kPictureFilter =
 
 class FileDialogsTest : public ProgramTest {
  protected:
-  // A chosen file's folder becomes the current folder; each test gives back the one it had.
-  void SetUp() override {
-    start_folder_ = platform::CurrentFolder();
-    Start();
-  }
-  void TearDown() override { platform::SetCurrentFolder(start_folder_); }
+  void SetUp() override { Start(); }
   std::string AppDirBytes() { return text::ToAnsi(AppDir); }
   platform::OPENFILENAME& LastOpen() { return fake_.dialogs.open_dialogs.back(); }
   platform::OPENFILENAME& LastSave() { return fake_.dialogs.save_dialogs.back(); }
-  Text start_folder_;
 };
 
 TEST(CutAtNullTest, TrimsThenCutsAtTheFirstNul) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <string>
@@ -27,7 +28,7 @@ std::string NativeBytes(std::string_view path) {
   return native;
 }
 
-ProgramTest::ProgramTest() {
+ProgramTest::ProgramTest() : start_folder_(platform::CurrentFolder()) {
   temp_dir_ = MakeTempFolder("tazel-test");
   fake_.app_path = text::FromUtf8(temp_dir_.string());
 }
@@ -37,6 +38,8 @@ ProgramTest::~ProgramTest() {
   FrameWindow.reset();
   ComDlg.reset();
   FormTool.reset();
+  // A chosen file makes its folder the current one; the next test starts where this one did.
+  platform::SetCurrentFolder(start_folder_);
   std::error_code ignored;
   std::filesystem::remove_all(temp_dir_, ignored);
 }

@@ -30,6 +30,7 @@ class ProgramTest : public ::testing::Test {
   // Pixels of a twips value at the fake screen's 15 twips per pixel.
   static int Pixels(float twips) { return static_cast<int>(twips) / 15; }
 
+  Text start_folder_;
   std::filesystem::path temp_dir_;
   fake::FakeBackend fake_;
 };
