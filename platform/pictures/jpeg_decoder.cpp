@@ -15,6 +15,10 @@
 // clang-format on
 
 #include <csetjmp>
+#include <optional>
+#include <vector>
+
+#include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
 
@@ -55,20 +59,41 @@ std::uint64_t Area(const jpeg_decompress_struct& cinfo) {
   return std::uint64_t{cinfo.output_width} * cinfo.output_height;
 }
 
+// What a decode builds. It lives in the caller: libjpeg leaves a failed decode by a long jump,
+// which passes over every destructor in between.
+struct Output {
+  DecodedJpeg jpeg;
+  std::vector<std::uint32_t> row;  // the row being decoded, when rows are shrunk as they come
+  std::optional<AreaShrinker> shrinker;
+};
+
+// Decodes the next row into `row`, pixels as words: CMYK's four bytes are converted in place.
+void ReadRow(jpeg_decompress_struct& cinfo, std::uint32_t* row, bool cmyk) {
+  JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
+  jpeg_read_scanlines(&cinfo, rows, 1);
+  if (!cmyk) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+  for (std::size_t x = 0; x < cinfo.output_width; ++x) {
+    row[x] = FromCmyk(bytes + 4 * x, cinfo.saw_Adobe_marker);
+  }
+}
+
 // Everything between setjmp and the calls that may jump back is trivially destructible; `out`
 // lives in the caller.
 bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string_view file,
-                int fit_width, int fit_height, DecodedJpeg& out) {
+                int fit_width, int fit_height, Output& out) {
   if (setjmp(errors.jump)) return false;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
                static_cast<unsigned long>(file.size()));
   jpeg_read_header(&cinfo, TRUE);
-  out.natural_width = static_cast<int>(cinfo.image_width);
-  out.natural_height = static_cast<int>(cinfo.image_height);
+  const int natural_width = static_cast<int>(cinfo.image_width);
+  const int natural_height = static_cast<int>(cinfo.image_height);
+  out.jpeg.natural_width = natural_width;
+  out.jpeg.natural_height = natural_height;
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : kWordOrder;
-  cinfo.scale_num = static_cast<unsigned>(
-      JpegScaleEighths(out.natural_width, out.natural_height, fit_width, fit_height));
+  cinfo.scale_num =
+      static_cast<unsigned>(JpegScaleEighths(natural_width, natural_height, fit_width, fit_height));
   cinfo.scale_denom = 8;
   jpeg_calc_output_dimensions(&cinfo);
   while (Area(cinfo) > kMaxDecodedPixels && cinfo.scale_num > 1) {
@@ -77,25 +102,31 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string
   }
   if (Area(cinfo) > kMaxDecodedPixels) return false;
   jpeg_start_decompress(&cinfo);
+  const Size decoded{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)};
+  const Size fitted = FittedSize(natural_width, natural_height, fit_width, fit_height);
+  const Size kept{std::min(decoded.width, fitted.width), std::min(decoded.height, fitted.height)};
   const std::size_t width = cinfo.output_width;
-  out.raster.width = static_cast<int>(cinfo.output_width);
-  out.raster.height = static_cast<int>(cinfo.output_height);
-  // Room for every row at once, so that no row is copied again; rows are added as they are
-  // decoded, so that a broken file touches little of that room.
-  out.raster.pixels.reserve(static_cast<std::size_t>(Area(cinfo)));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const std::size_t y = cinfo.output_scanline;
-    out.raster.pixels.resize((y + 1) * width);
-    std::uint32_t* row = out.raster.pixels.data() + y * width;
-    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
-    jpeg_read_scanlines(&cinfo, rows, 1);
-    if (cmyk) {
-      // Four bytes a pixel, like the words they become: converted in place.
-      const auto* bytes = reinterpret_cast<const unsigned char*>(row);
-      for (std::size_t x = 0; x < width; ++x) {
-        row[x] = FromCmyk(bytes + 4 * x, cinfo.saw_Adobe_marker);
-      }
+  if (kept == decoded) {
+    out.jpeg.raster.width = decoded.width;
+    out.jpeg.raster.height = decoded.height;
+    // Room for every row at once, so that no row is copied again; rows are added as they are
+    // decoded, so that a broken file touches little of that room.
+    out.jpeg.raster.pixels.reserve(static_cast<std::size_t>(Area(cinfo)));
+    while (cinfo.output_scanline < cinfo.output_height) {
+      const std::size_t y = cinfo.output_scanline;
+      out.jpeg.raster.pixels.resize((y + 1) * width);
+      ReadRow(cinfo, out.jpeg.raster.pixels.data() + y * width, cmyk);
     }
+  } else {
+    // Decoded larger than the frame shows it: each row is shrunk into the fitted size as it
+    // comes, so that the larger picture is never held.
+    out.row.resize(width);
+    out.shrinker.emplace(decoded, kept);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      ReadRow(cinfo, out.row.data(), cmyk);
+      out.shrinker->AddRow(out.row.data());
+    }
+    out.jpeg.raster = out.shrinker->Finish();
   }
   jpeg_finish_decompress(&cinfo);
   return true;
@@ -113,11 +144,11 @@ std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int 
   errors.pub.output_message = Silent;
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kDecoderMemoryLimit;
-  DecodedJpeg out;
+  Output out;
   const bool ok = Decompress(cinfo, errors, file, fit_width, fit_height, out);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return std::nullopt;
-  return out;
+  return std::move(out.jpeg);
 }
 
 bool JpegDecoding() {

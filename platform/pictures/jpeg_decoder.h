@@ -9,7 +9,7 @@
 namespace tz::pictures {
 
 struct DecodedJpeg {
-  // The decoded pixels: the natural size, or smaller when the decoder scaled it down.
+  // The decoded pixels: the natural size, or the fitted size of a picture larger than the bound.
   Raster raster;
   int natural_width = 0;
   int natural_height = 0;
@@ -25,9 +25,10 @@ bool JpegDecoding();
 // fits already or when there is no bound (a bound of 0).
 int JpegScaleEighths(int width, int height, int fit_width, int fit_height);
 
-// Decodes a baseline or progressive JPEG (grey, YCbCr, RGB, CMYK), scaled by JpegScaleEighths.
-// When even that leaves more than kMaxDecodedPixels it is decoded smaller still, down to one
-// eighth, and refused beyond. Empty for a truncated file, an unsupported kind, or a picture
+// Decodes a baseline or progressive JPEG (grey, YCbCr, RGB, CMYK), scaled by JpegScaleEighths and
+// then shrunk row by row to its FittedSize, so that only the fitted size is ever held. When even
+// an eighth leaves more than kMaxDecodedPixels it is decoded smaller still, down to one eighth,
+// and refused beyond. Empty for a truncated file, an unsupported kind, or a picture
 // whose decoder would need more than 256 MB (a huge progressive JPEG).
 std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height);
 

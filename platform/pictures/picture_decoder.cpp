@@ -3,17 +3,25 @@
 #include "platform/files.h"
 #include "platform/pictures/bmp_decoder.h"
 #include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
 
 namespace {
 
-std::optional<DecodedPicture> FromRaster(std::optional<Raster> raster) {
+// A bitmap decoded whole, shrunk when it is larger than the bound.
+std::optional<DecodedPicture> FromRaster(std::optional<Raster> raster, int fit_width,
+                                         int fit_height) {
   if (!raster) return std::nullopt;
   DecodedPicture picture;
   picture.natural_width = raster->width;
   picture.natural_height = raster->height;
-  picture.raster = std::move(*raster);
+  const Size fitted = FittedSize(raster->width, raster->height, fit_width, fit_height);
+  if (fitted == Size{raster->width, raster->height}) {
+    picture.raster = std::move(*raster);
+  } else {
+    picture.raster = Shrink(*raster, fitted);
+  }
   return picture;
 }
 
@@ -44,11 +52,11 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
 }  // namespace
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height) {
-  if (StartsWith(bytes, "BM")) return FromRaster(DecodeBmp(bytes));
+  if (StartsWith(bytes, "BM")) return FromRaster(DecodeBmp(bytes), fit_width, fit_height);
   if (StartsWith(bytes, "\xFF\xD8\xFF")) return FromJpeg(DecodeJpeg(bytes, fit_width, fit_height));
   if (StartsWith(bytes, std::string_view("\0\0\1\0", 4)) ||
       StartsWith(bytes, std::string_view("\0\0\2\0", 4))) {
-    auto icon = FromRaster(DecodeIcon(bytes));
+    auto icon = FromRaster(DecodeIcon(bytes), fit_width, fit_height);
     if (icon) icon->has_alpha = true;
     return icon;
   }

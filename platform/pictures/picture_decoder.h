@@ -20,8 +20,8 @@ constexpr std::size_t kMaxPictureFileBytes = std::size_t{512} << 20;
 struct DecodedPicture {
   enum class Kind { Bitmap, Metafile };
   Kind kind = Kind::Bitmap;
-  // A bitmap's natural size in pixels, and its pixels: fewer than that when a JPEG was decoded
-  // scaled down.
+  // A bitmap's natural size in pixels, and its pixels: fewer than that when it was shrunk to
+  // fit.
   int natural_width = 0;
   int natural_height = 0;
   Raster raster;
@@ -32,9 +32,10 @@ struct DecodedPicture {
   Metafile metafile;
 };
 
-// Decodes a picture. A JPEG that will be shrunk to fit `fit_width` × `fit_height` pixels is
-// decoded at or just above its fitted size (0 for no bound); other bitmaps are decoded whole
-// and refused beyond kMaxDecodedPixels; a metafile is parsed, to be played at the size it is
+// Decodes a picture. A bitmap larger than `fit_width` × `fit_height` pixels (0 for no bound)
+// comes back at the size the frame fits it to (FittedSize), keeping its natural size: a JPEG is
+// decoded near that size and shrunk as it is decoded; other bitmaps are decoded whole (refused
+// beyond kMaxDecodedPixels), then shrunk. A metafile is parsed, to be played at the size it is
 // shown at. Empty when the bytes cannot be decoded.
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height);
 std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height);

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
-#include <cmath>
 
 #include "platform/pictures/picture_decoder.h"
 #include "platform/qt/qt_picture.h"
@@ -130,34 +129,17 @@ QImage ImageOf(pictures::Raster raster, bool alpha) {
       [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
 }
 
-// The size of a picture larger than the screen, shrunk in proportion as the frame fits it: the
-// side that exceeds the screen more decides (the width on a tie), halves rounded to even.
-QSize FittedSize(QSize natural, QSize screen) {
-  if (natural.width() <= screen.width() && natural.height() <= screen.height()) return natural;
-  const double rx = static_cast<double>(natural.width()) / screen.width();
-  const double ry = static_cast<double>(natural.height()) / screen.height();
-  const double g = rx >= ry ? static_cast<double>(screen.width()) / natural.width()
-                            : static_cast<double>(screen.height()) / natural.height();
-  return QSize(static_cast<int>(std::nearbyint(natural.width() * g)),
-               static_cast<int>(std::nearbyint(natural.height() * g)));
-}
-
-// A bitmap is kept no larger than the frame shows it when it fits it to the screen: a JPEG
-// decoded at an eighth above that size, or a large bitmap decoded whole, is shrunk at once, so
-// that the frame holds only what it shows and paints it without scaling.
-platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, QSize screen) {
+// A bitmap comes from the decoder no larger than the frame shows it when it fits it to the
+// screen, so that the frame holds only what it shows and paints it without scaling.
+platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded) {
   if (!decoded) return nullptr;
   if (decoded->kind == pictures::DecodedPicture::Kind::Metafile) {
     return std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
                                              std::move(decoded->metafile));
   }
   const QSize natural(decoded->natural_width, decoded->natural_height);
-  QImage image = ImageOf(std::move(decoded->raster), decoded->has_alpha);
-  const QSize fitted = FittedSize(natural, screen);
-  if (image.width() > fitted.width() || image.height() > fitted.height()) {
-    image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  return std::make_shared<BitmapPicture>(std::move(image), natural);
+  return std::make_shared<BitmapPicture>(ImageOf(std::move(decoded->raster), decoded->has_alpha),
+                                         natural);
 }
 
 QSize ScreenPixels() {
@@ -170,12 +152,12 @@ QSize ScreenPixels() {
 
 platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
   const QSize fit = ScreenPixels();
-  return ToPicture(pictures::DecodePictureFile(path, fit.width(), fit.height()), fit);
+  return ToPicture(pictures::DecodePictureFile(path, fit.width(), fit.height()));
 }
 
 platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {
   const QSize fit = ScreenPixels();
-  return ToPicture(pictures::DecodePicture(bytes, fit.width(), fit.height()), fit);
+  return ToPicture(pictures::DecodePicture(bytes, fit.width(), fit.height()));
 }
 
 }  // namespace tz::qt

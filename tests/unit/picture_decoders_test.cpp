@@ -186,16 +186,28 @@ TEST(JpegDecoderTest, ScaleIsTheSmallestWholeHalfQuarterOrEighthAtOrAboveTheFitt
   EXPECT_EQ(pictures::JpegScaleEighths(60000, 40000, 0, 0), 8) << "no bound";
 }
 
-TEST(JpegDecoderTest, LargePictureIsDecodedScaledButKeepsItsNaturalSize) {
-  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
-  const auto picture =
-      DecodePicture(PlainJpegFile(3000, 1500, 0x3060C0, {.progressive = true}), 1024, 768);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->natural_width, 3000);
-  EXPECT_EQ(picture->natural_height, 1500);
-  EXPECT_EQ(picture->raster.width, 1500);
-  EXPECT_EQ(picture->raster.height, 750);
-  EXPECT_LE(Distance(picture->raster.At(700, 300), 0x3060C0), 4u);
+// A JPEG is decoded at a half (1500 × 750) and shrunk as it comes; a bitmap is decoded whole.
+TEST(PictureDecoderTest, LargePictureComesAtItsFittedSizeButKeepsItsNaturalSize) {
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  std::vector<Case> cases = {{"bitmap", BmpFile(Pattern(3000, 1500, {0x3060C0}), {.bits = 1})}};
+  if (pictures::JpegDecoding()) {
+    cases.push_back({"JPEG", PlainJpegFile(3000, 1500, 0x3060C0, {.progressive = true})});
+  }
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(c.file, 1024, 768);
+    ASSERT_TRUE(picture) << c.name;
+    EXPECT_EQ(picture->natural_width, 3000) << c.name;
+    EXPECT_EQ(picture->natural_height, 1500) << c.name;
+    ASSERT_EQ(picture->raster.width, 1024) << c.name;
+    ASSERT_EQ(picture->raster.height, 512) << c.name;
+    for (auto [x, y] : {std::pair{0, 0}, {511, 255}, {1023, 511}}) {
+      EXPECT_LE(Distance(picture->raster.At(x, y), kOpaque | 0x3060C0), 4u)
+          << c.name << " at " << x << "," << y;
+    }
+  }
 }
 
 TEST(MetafileDecoderTest, NaturalSizeIsTheDeclaredOne) {
