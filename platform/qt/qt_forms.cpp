@@ -243,7 +243,24 @@ void QtFormPeer::ApplyGeometry(forms::Control& control) {
 
 void QtFormPeer::ApplyVisible(forms::Control& control) {
   QWidget* widget = WidgetOf(control);
-  if (widget != nullptr) widget->setVisible(control.Visible());
+  if (widget == nullptr) return;
+  if (widget == window_ && control.Visible() && !shown_before_) {
+    ShowFirstTime();
+  } else {
+    widget->setVisible(control.Visible());
+  }
+}
+
+// Qt shows a window's child widgets before it asks for the window to be mapped, and that work
+// delays the map. The first time, the window is mapped with its controls hidden and they are
+// shown right after: they are in place before its first paint, which comes from the event loop.
+void QtFormPeer::ShowFirstTime() {
+  shown_before_ = true;
+  QWidget* controls = window_->Client();
+  controls->hide();
+  window_->show();
+  x11::Flush();
+  controls->show();
 }
 
 void QtFormPeer::Changed(forms::Control& control, forms::Change what) {

@@ -47,6 +47,7 @@ class QtFormPeer : public forms::FormPeer {
   void ApplyGeometry(forms::Control& control);
   void ApplyFormGeometry();
   void ApplyVisible(forms::Control& control);
+  void ShowFirstTime();
   QRect PixelRect(const forms::Control& control) const;
 
   forms::Form& form_;
@@ -58,6 +59,7 @@ class QtFormPeer : public forms::FormPeer {
   std::deque<QSize> requested_sizes_;
   std::deque<QPoint> requested_positions_;
   bool close_disabled_ = false;
+  bool shown_before_ = false;
 };
 
 class QtForms : public forms::FormsBackend {

@@ -130,6 +130,10 @@ bool Available() {
   return XDisplay() != nullptr;
 }
 
+void Flush() {
+  if (Display* display = XDisplay()) XFlush(display);
+}
+
 void ChangeStates(Window window, const std::vector<std::string>& states, bool add) {
   Display* display = XDisplay();
   if (display == nullptr || window == 0) return;

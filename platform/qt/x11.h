@@ -13,6 +13,8 @@ using Window = unsigned long;
 
 // False when the program does not run on an X11 display (offscreen tests).
 bool Available();
+// Sends the requests made so far to the X server, without waiting for it.
+void Flush();
 
 // Adds or removes EWMH states ("_NET_WM_STATE_ABOVE", ...) of one of our top-level windows:
 // through client messages to the root window, and also in its property while it is unmapped.
