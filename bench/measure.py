@@ -174,7 +174,8 @@ def parse_probe(text):
                            size=pairs["size"])
         elif "instances" in pairs:
             prefix = "one_" if pairs["instances"] == "1" else "all_"
-            for key in ("pss_kb", "private_dirty_kb", "private_clean_kb", "hwm_kb", "cpu_ms"):
+            for key in ("pss_kb", "private_dirty_kb", "private_clean_kb", "hwm_kb", "cpu_ms",
+                        "x_pixmap_kb"):
                 figures[prefix + key] = float(pairs[key])
         elif "moves" in pairs:
             figures["moves_cpu_ms"] = float(pairs["cpu_ms"])
@@ -330,14 +331,19 @@ def report(results, all_cases, options, started, load):
     out("")
     out("## Idle memory, 2 s after the map")
     out("")
-    out("| program | picture | private dirty, MB | private clean, MB | PSS, MB | peak RSS, MB |")
-    out("| --- | --- | ---: | ---: | ---: | ---: |")
+    out("| program | picture | private dirty, MB | private clean, MB | PSS, MB | peak RSS, MB | pixmaps in the X server, MB |")
+    out("| --- | --- | ---: | ---: | ---: | ---: | ---: |")
     for case in all_cases:
         r = results[case.key]
-        out("| %s | %s | %s | %s | %s | %s |" % (
+        out("| %s | %s | %s | %s | %s | %s | %s |" % (
             names[case.program], case.label, fmt(mb(median(r, "one_private_dirty_kb")), 2),
             fmt(mb(median(r, "one_private_clean_kb")), 2), fmt(mb(median(r, "one_pss_kb")), 2),
-            fmt(mb(median(r, "one_hwm_kb")), 2)))
+            fmt(mb(median(r, "one_hwm_kb")), 2), fmt(mb(median(r, "one_x_pixmap_kb")), 2)))
+    out("")
+    out("The last column is what the X server holds for the program (X-Resource's pixmap bytes):")
+    out("feh's picture as rendered, and Qt's copy of the window's contents, the same per window")
+    out("area for the floor as for Tazel. Qt's shared-memory image of the window is counted in the")
+    out("program's PSS, half of it, as the X server maps it too.")
     out("")
     out("## Five instances")
     out("")
@@ -420,6 +426,11 @@ def report(results, all_cases, options, started, load):
     out("- command: `bench/run%s` (raw figures in `build-release/bench/results.txt`)"
         % (" --quick" if options.quick else "" if options.runs == 15 else " --runs %d" % options.runs))
     out("")
+    notes = os.path.join(ROOT, "bench", "notes.md")
+    if os.path.exists(notes):
+        with open(notes, encoding="utf-8") as f:
+            out(f.read().rstrip("\n"))
+        out("")
     return "\n".join(lines)
 
 

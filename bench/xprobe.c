@@ -6,7 +6,8 @@
  * is CLASS. The clock runs from just before the exec; the process's CPU time is read from /proc
  * at the moment the map arrives. Then, as the options ask:
  *   --idle SECONDS    waits that long after the map, then reads the memory and the CPU time
- *                     used so far from /proc
+ *                     used so far from /proc, and the bytes of the pixmaps the program keeps
+ *                     in the X server (X-Resource)
  *   --instances N     starts N instances, each once the one before has mapped, and reports the
  *                     memory of all of them together (after --idle)
  *   --moves N         moves the window N times, one step every 10 ms, and reports the CPU time
@@ -19,6 +20,7 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -246,10 +248,13 @@ static double drive(Display* display, const struct instance* target, int steps, 
   return cpu_ms(target->pid) - before;
 }
 
-static void report_memory(const struct instance* instances, int count) {
+static void report_memory(Display* display, const struct instance* instances, int count) {
   long pss = 0, dirty = 0, clean = 0, hwm = 0;
   double cpu = 0;
+  unsigned long pixmap_bytes = 0;
   for (int i = 0; i < count; ++i) {
+    unsigned long bytes = 0;
+    if (XResQueryClientPixmapBytes(display, instances[i].window, &bytes)) pixmap_bytes += bytes;
     cpu += cpu_ms(instances[i].pid);
     pss += proc_kb(instances[i].pid, "smaps_rollup", "Pss");
     dirty += proc_kb(instances[i].pid, "smaps_rollup", "Private_Dirty");
@@ -257,8 +262,9 @@ static void report_memory(const struct instance* instances, int count) {
     hwm += proc_kb(instances[i].pid, "status", "VmHWM");
   }
   printf(
-      "instances=%d pss_kb=%ld private_dirty_kb=%ld private_clean_kb=%ld hwm_kb=%ld cpu_ms=%.2f\n",
-      count, pss, dirty, clean, hwm, cpu);
+      "instances=%d pss_kb=%ld private_dirty_kb=%ld private_clean_kb=%ld hwm_kb=%ld cpu_ms=%.2f "
+      "x_pixmap_kb=%lu\n",
+      count, pss, dirty, clean, hwm, cpu, pixmap_bytes / 1024);
 }
 
 static void end_all(struct instance* instances, int count) {
@@ -317,7 +323,7 @@ int main(int argc, char** argv) {
   }
   if (options.idle_s > 0) {
     sleep_ms(options.idle_s * 1e3);
-    report_memory(instances, options.instances);
+    report_memory(display, instances, options.instances);
   }
   if (options.moves > 0) {
     printf("moves=%d cpu_ms=%.2f\n", options.moves,
