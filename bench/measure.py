@@ -207,6 +207,33 @@ def run_case(desktop, xprobe, case, options, log):
     return figures
 
 
+def read_results(path, all_cases, options):
+    """The figures of an earlier run from its raw lines, for --report-only: per case and round,
+    the single run's line, then the five instances' line where the case has one."""
+    lines = {case.key: [] for case in all_cases}
+    with open(path) as f:
+        for line in f:
+            key, _, rest = line.partition(" ")
+            if key in lines:
+                # xprobe's lines were joined by blanks; each begins with one of these keys.
+                lines[key].append("\n".join(
+                    re.split(r" (?=(?:instance|instances|moves|resizes)=)", rest.strip())))
+    results = {}
+    for case in all_cases:
+        per_round = 2 if case.instances else 1
+        outs = lines[case.key]
+        rounds = [outs[i:i + per_round] for i in range(0, len(outs), per_round)]
+        if not options.quick:
+            rounds = rounds[1:]
+        results[case.key] = []
+        for single, *five in rounds:
+            figures = parse_probe(single)
+            for out in five:
+                figures.update({k: v for k, v in parse_probe(out).items() if k.startswith("all_")})
+            results[case.key].append(figures)
+    return results
+
+
 def run_rounds(desktop, xprobe, all_cases, options, log):
     results = {case.key: [] for case in all_cases}
     rounds = options.runs + (0 if options.quick else 1)
@@ -421,8 +448,8 @@ def report(results, all_cases, options, started, load):
     out("- timing: `xprobe` (`bench/xprobe.c`, Xlib) forks and execs the program and waits for the")
     out("  MapNotify of its window of the given WM_CLASS; the CPU time is the sum of")
     out("  `/proc/PID/task/*/schedstat` at that moment; memory is `Private_Dirty`, `Private_Clean`")
-    out("  and `Pss` of `/proc/PID/smaps_rollup` and `VmHWM` of `/proc/PID/status`. Memory that a")
-    out("  program keeps in the X server (feh's pixmaps) is the X server's, not counted here")
+    out("  and `Pss` of `/proc/PID/smaps_rollup` and `VmHWM` of `/proc/PID/status`; the X server's")
+    out("  pixmaps of the program from X-Resource (`XResQueryClientPixmapBytes`)")
     out("- command: `bench/run%s` (raw figures in `build-release/bench/results.txt`)"
         % (" --quick" if options.quick else "" if options.runs == 15 else " --runs %d" % options.runs))
     out("")
@@ -440,6 +467,8 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--quick", action="store_true", help="one run of each, no warm-up")
     parser.add_argument("--out")
+    parser.add_argument("--report-only", action="store_true",
+                        help="write the table again from the raw figures of the last run")
     options = parser.parse_args()
     options.moves, options.resizes = MOVES, RESIZES
     if options.quick:
@@ -452,13 +481,25 @@ def main():
     all_cases = cases(options.build, pictures)
     started = datetime.date.today().isoformat()
     load_start = "%.2f" % os.getloadavg()[0]
-    home = tempfile.mkdtemp(prefix="tazel-bench-")
-    try:
-        with open(os.path.join(bench_dir, "results.txt"), "w") as log, Desktop(home) as desktop:
-            results = run_rounds(desktop, os.path.join(bench_dir, "xprobe"), all_cases, options, log)
-    finally:
-        shutil.rmtree(home, ignore_errors=True)
-    load = (load_start, "%.2f" % os.getloadavg()[0])
+    raw = os.path.join(bench_dir, "results.txt")
+    if options.report_only:
+        results = read_results(raw, all_cases, options)
+        started, load = datetime.date.fromtimestamp(os.path.getmtime(raw)).isoformat(), ("?", "?")
+        with open(raw) as f:
+            for line in f:
+                if line.startswith("# "):
+                    started, _, first, last = line.split()[1:5]
+                    load = (first, last)
+    else:
+        home = tempfile.mkdtemp(prefix="tazel-bench-")
+        try:
+            with open(raw, "w") as log, Desktop(home) as desktop:
+                results = run_rounds(desktop, os.path.join(bench_dir, "xprobe"), all_cases,
+                                     options, log)
+                load = (load_start, "%.2f" % os.getloadavg()[0])
+                log.write("# %s load %s %s\n" % ((started,) + load))
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)
     with open(out_path, "w") as f:
         f.write(report(results, all_cases, options, started, load))
