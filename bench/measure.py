@@ -3,7 +3,8 @@
 Run through bench/run, which builds what this needs first. Each round runs every case once, in
 an order that rotates from round to round; the first round is a warm-up whose figures are
 dropped. Every figure is the median over the rounds. The raw lines of xprobe go to
-BUILD/bench/results.txt, the table to docs/performance.md (or --out).
+BUILD/bench/results.txt (results-quick.txt with --quick), the table to docs/performance.md (or
+--out).
 """
 
 import argparse
@@ -450,8 +451,9 @@ def report(results, all_cases, options, started, load):
     out("  `/proc/PID/task/*/schedstat` at that moment; memory is `Private_Dirty`, `Private_Clean`")
     out("  and `Pss` of `/proc/PID/smaps_rollup` and `VmHWM` of `/proc/PID/status`; the X server's")
     out("  pixmaps of the program from X-Resource (`XResQueryClientPixmapBytes`)")
-    out("- command: `bench/run%s` (raw figures in `build-release/bench/results.txt`)"
-        % (" --quick" if options.quick else "" if options.runs == 15 else " --runs %d" % options.runs))
+    out("- command: `bench/run%s` (raw figures in `build-release/bench/results%s.txt`)"
+        % (" --quick" if options.quick else "" if options.runs == 15 else " --runs %d" % options.runs,
+           "-quick" if options.quick else ""))
     out("")
     notes = os.path.join(ROOT, "bench", "notes.md")
     if os.path.exists(notes):
@@ -481,7 +483,7 @@ def main():
     all_cases = cases(options.build, pictures)
     started = datetime.date.today().isoformat()
     load_start = "%.2f" % os.getloadavg()[0]
-    raw = os.path.join(bench_dir, "results.txt")
+    raw = os.path.join(bench_dir, "results-quick.txt" if options.quick else "results.txt")
     if options.report_only:
         results = read_results(raw, all_cases, options)
         started, load = datetime.date.fromtimestamp(os.path.getmtime(raw)).isoformat(), ("?", "?")
