@@ -35,7 +35,7 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 // does that loop several bytes at a time.
 void AddShare(const std::uint32_t* row, std::size_t pixels, float share, Float4* sums) {
   const auto* __restrict bytes = reinterpret_cast<const unsigned char*>(row);
-  float* __restrict floats = &sums[0][0];
+  auto* __restrict floats = reinterpret_cast<float*>(sums);
   for (std::size_t n = 0; n < pixels * 4; ++n) floats[n] += static_cast<float>(bytes[n]) * share;
 }
 

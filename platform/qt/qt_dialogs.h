@@ -2,6 +2,7 @@
 // they behave the same everywhere), modal to the owner form, honouring the record fields.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <map>
 #include <string>
@@ -46,6 +47,9 @@ std::string ToAnsiField(const QString& text);
 // Writes `value` and its NUL at the start of `buffer`, keeping the rest; false, writing nothing,
 // when they do not fit into `max_bytes`.
 bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value);
+// Colours of the dialog records (0x00BBGGRR) and of Qt.
+QColor FromColorRef(COLORREF color);
+COLORREF ToColorRef(const QColor& color);
 // The vertical pixels per inch of the screen that shows `widget` (the primary one for none).
 int PixelsPerInchY(const QWidget* widget);
 

@@ -5,36 +5,24 @@
 
 namespace tz::qt {
 
-namespace {
-
-QColor FromColorRef(COLORREF color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-COLORREF ToColorRef(const QColor& color) {
-  return static_cast<COLORREF>(color.red()) | static_cast<COLORREF>(color.green()) << 8 |
-         static_cast<COLORREF>(color.blue()) << 16;
-}
-
-}  // namespace
-
 // The dialog opens on rgbResult with CC_RGBINIT (on black without), shows the 16 custom colours
 // of the record and hands back what the user made of them.
 BOOL QtDialogs::ChooseColorA(platform::CHOOSECOLOR& cc) {
   const int custom_count = std::min(QColorDialog::customCount(), 16);
   for (int i = 0; cc.lpCustColors != nullptr && i < custom_count; ++i) {
-    QColorDialog::setCustomColor(i, FromColorRef(cc.lpCustColors[i]));
+    QColorDialog::setCustomColor(i, dialogs::FromColorRef(cc.lpCustColors[i]));
   }
   QColorDialog dialog(dialogs::OwnerWidget(cc.hwndOwner));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  dialog.setCurrentColor((cc.Flags & platform::CC_RGBINIT) != 0 ? FromColorRef(cc.rgbResult)
-                                                                : QColor(Qt::black));
+  dialog.setCurrentColor((cc.Flags & platform::CC_RGBINIT) != 0
+                             ? dialogs::FromColorRef(cc.rgbResult)
+                             : QColor(Qt::black));
   const bool chosen = dialog.exec() == QDialog::Accepted;
   for (int i = 0; cc.lpCustColors != nullptr && i < custom_count; ++i) {
-    cc.lpCustColors[i] = ToColorRef(QColorDialog::customColor(i));
+    cc.lpCustColors[i] = dialogs::ToColorRef(QColorDialog::customColor(i));
   }
   if (!chosen) return FALSE;
-  cc.rgbResult = ToColorRef(dialog.selectedColor());
+  cc.rgbResult = dialogs::ToColorRef(dialog.selectedColor());
   return TRUE;
 }
 

@@ -19,15 +19,6 @@ namespace tz::qt {
 
 namespace {
 
-QColor FromColorRef(COLORREF color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-COLORREF ToColorRef(const QColor& color) {
-  return static_cast<COLORREF>(color.red()) | static_cast<COLORREF>(color.green()) << 8 |
-         static_cast<COLORREF>(color.blue()) << 16;
-}
-
 // The font a LOGFONT describes; its height, cell or character, is taken for the em height.
 QFont FontOf(const platform::LOGFONT& lf, int pixels_per_inch) {
   QFont font = QApplication::font();
@@ -122,10 +113,10 @@ BOOL QtDialogs::ChooseFontA(platform::CHOOSEFONT& cf) {
                             ? FontOf(*cf.lpLogFont, pixels_per_inch)
                             : QApplication::font();
   const bool effects = (cf.Flags & platform::CF_EFFECTS) != 0;
-  FontDialog dialog(owner, initial, effects, FromColorRef(cf.rgbColors));
+  FontDialog dialog(owner, initial, effects, dialogs::FromColorRef(cf.rgbColors));
   if (dialog.exec() != QDialog::Accepted) return FALSE;
   WriteLogFont(dialog.SelectedFont(), pixels_per_inch, *cf.lpLogFont);
-  if (effects) cf.rgbColors = ToColorRef(dialog.SelectedColor());
+  if (effects) cf.rgbColors = dialogs::ToColorRef(dialog.SelectedColor());
   cf.iPointSize = static_cast<int>(std::lround(dialog.SelectedFont().pointSizeF() * 10));
   return TRUE;
 }

@@ -65,15 +65,7 @@ std::string CheckRoundTrip(const RawFrameData& raw) {
 class FrameDataReader : public Target {
  public:
   std::string Run(std::string_view input) override {
-    const std::string saved_page = text::CodePage();
-    std::string failure;
-    for (const char* page : {"UTF-8", "CP932"}) {
-      text::SetCodePage(page);
-      failure = RunInCodePage(input, page == std::string_view("UTF-8"));
-      if (!failure.empty()) break;
-    }
-    text::SetCodePage(saved_page);
-    return failure;
+    return InEachCodePage([&](bool utf8) { return RunInCodePage(input, utf8); });
   }
 
  private:

@@ -1,6 +1,20 @@
 #include "tests/fuzz/targets/fuzz_targets.h"
 
+#include "platform/text.h"
+
 namespace tz::fuzz {
+
+std::string InEachCodePage(const std::function<std::string(bool utf8)>& check) {
+  const std::string saved_page = text::CodePage();
+  std::string failure;
+  for (const char* page : {"UTF-8", "CP932"}) {
+    text::SetCodePage(page);
+    failure = check(page == std::string_view("UTF-8"));
+    if (!failure.empty()) break;
+  }
+  text::SetCodePage(saved_page);
+  return failure;
+}
 
 std::unique_ptr<Target> MakeFrameDataReader();
 std::unique_ptr<Target> MakeFrameDataCommand();

@@ -3,6 +3,7 @@
 // the saved inputs (tests/unit/fuzz_regression_test.cpp) run the same targets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class Target {
   // undefined behaviour are the sanitizers' to report.
   virtual std::string Run(std::string_view input) = 0;
 };
+
+// Runs `check` in the UTF-8 and then the CP932 code page (its argument: whether UTF-8), stops at
+// the first failure and gives the code page back; returns the failure, empty when none.
+std::string InEachCodePage(const std::function<std::string(bool utf8)>& check);
 
 // The names of the targets; each has its seed corpus in tests/fuzz/corpus/NAME and the inputs
 // that once failed in tests/fuzz/regressions/NAME.

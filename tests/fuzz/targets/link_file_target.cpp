@@ -49,15 +49,7 @@ class LinkFile : public Target {
   std::string Run(std::string_view input) override {
     std::ofstream(folder_ / "fuzz.lnk", std::ios::binary | std::ios::trunc)
         .write(input.data(), static_cast<std::streamsize>(input.size()));
-    const std::string saved_page = text::CodePage();
-    std::string failure;
-    for (const char* page : {"UTF-8", "CP932"}) {
-      text::SetCodePage(page);
-      failure = RunInCodePage(input, page == std::string_view("UTF-8"));
-      if (!failure.empty()) break;
-    }
-    text::SetCodePage(saved_page);
-    return failure;
+    return InEachCodePage([&](bool utf8) { return RunInCodePage(input, utf8); });
   }
 
  private:
