@@ -215,22 +215,32 @@ std::optional<Raster> DecodeUncompressed(const DibLayout& d, std::string_view bi
 
 // Walks a run-length encoded bitmap, calling plot(x, row, index) for each pixel inside it, with
 // rows counted in the file's order. True when the data ends properly: at the end-of-bitmap
-// code, or after the last row.
+// code, or after the last row. The column and row are 64-bit: each step adds at most 255, so
+// that no file within the read limit can make them wrap, and a pixel is plotted only when both
+// lie inside the bitmap.
 template <typename Plot>
 bool WalkRle(const DibLayout& d, std::string_view data, Plot plot) {
   const bool four = d.compression == BI_RLE4;
   std::size_t p = 0;
-  int x = 0, row = 0;
-  auto put = [&](std::uint32_t index) {
-    if (x < d.width && row < d.height) plot(x, row, index);
-    ++x;
+  std::int64_t x = 0, row = 0;
+  // `n` pixels from the current column on, index(i) giving the colour of each; the ones past
+  // the row's end are only counted.
+  const auto run = [&](int n, auto index) {
+    for (int i = 0; i < n; ++i) {
+      const std::int64_t column = x + i;
+      if (column < 0 || column >= d.width || row < 0 || row >= d.height) break;
+      plot(static_cast<int>(column), static_cast<int>(row), index(i));
+    }
+    x += n;
   };
   while (row < d.height) {
     if (!Fits(data, p, 2)) return false;
     const std::uint8_t count = U8(data, p), code = U8(data, p + 1);
     p += 2;
     if (count > 0) {
-      for (int i = 0; i < count; ++i) put(four ? (i % 2 == 0 ? code >> 4 : code & 15) : code);
+      run(count, [&](int i) -> std::uint32_t {
+        return four ? (i % 2 == 0 ? code >> 4 : code & 15) : code;
+      });
     } else if (code == 0) {
       x = 0;
       ++row;
@@ -244,10 +254,10 @@ bool WalkRle(const DibLayout& d, std::string_view data, Plot plot) {
     } else {
       const std::size_t bytes = four ? (code + 1u) / 2 : code;
       if (!Fits(data, p, bytes)) return false;
-      for (int i = 0; i < code; ++i) {
+      run(code, [&](int i) -> std::uint32_t {
         const std::uint8_t b = U8(data, p + static_cast<std::size_t>(four ? i / 2 : i));
-        put(four ? (i % 2 == 0 ? b >> 4 : b & 15) : b);
-      }
+        return four ? (i % 2 == 0 ? b >> 4 : b & 15) : b;
+      });
       p += (bytes + 1) & ~std::size_t{1};
     }
   }
@@ -261,6 +271,7 @@ std::optional<Raster> DecodeRle(const DibLayout& d, std::string_view data) {
   Raster r = Blank(d, IndexColour(d, 0));
   WalkRle(d, data, [&](int x, int row, std::uint32_t index) {
     const int y = d.top_down ? row : d.height - 1 - row;
+    if (x < 0 || x >= d.width || y < 0 || y >= d.height) return;
     r.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
              static_cast<std::size_t>(x)] = IndexColour(d, index);
   });

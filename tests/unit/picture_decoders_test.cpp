@@ -271,6 +271,50 @@ std::string Patched(std::string bytes, std::size_t at, std::string_view with) {
   return bytes;
 }
 
+// Run-length data whose column runs on past 2^31 within one row (runs, absolute runs, deltas),
+// then a run there: the pixels past the row's end are dropped, whichever way the rows are stored
+// and whether the bitmap is a file or a metafile's packed bitmap, and the row after it is drawn
+// where it belongs. The sanitizer build sees any write outside the bitmap.
+TEST(BmpDecoderTest, RunsFarPastTheRowEndWriteNothing) {
+  constexpr std::uint32_t A = 0x102030, B = 0xA0B0C0, Z = 0x000080;
+  const std::size_t past_int = (std::size_t{1} << 31) / 254 + 16;
+  const struct {
+    const char* name;
+    int bits;
+    std::string step;  // repeated past_int times
+  } cases[] = {
+      {"RLE8 runs", 8, std::string("\xFF\x01", 2)},
+      {"RLE8 absolute runs", 8, std::string("\x00\xFE", 2) + std::string(254, '\x01')},
+      {"RLE4 deltas", 4, std::string("\x00\x02\xFF\x00", 4)},
+  };
+  for (const auto& c : cases) {
+    // The first row: 4 pixels of colour 1, what the case adds, 2 more of colour 1; the next
+    // row starts with 2 pixels of colour 2.
+    const std::string a = c.bits == 8 ? std::string("\x04\x01", 2) : std::string("\x04\x11", 2);
+    const std::string b = c.bits == 8 ? std::string("\x02\x02", 2) : std::string("\x02\x22", 2);
+    std::string data;
+    data.reserve(c.step.size() * past_int + 16);
+    data += a;
+    for (std::size_t i = 0; i < past_int; ++i) data += c.step;
+    data += std::string("\x02", 1) + a[1];
+    data += std::string("\0\0", 2) + b + std::string("\0\1", 2);
+    std::string file = RleBmpFile(c.bits, 4, 2, {Z, A, B}, data);
+    data = {};
+    for (const bool top_down : {false, true}) {
+      if (top_down) file.replace(22, 4, Le32(static_cast<std::uint32_t>(-2)));
+      const PixelGrid expected = top_down ? PixelGrid{4, 2, {A, A, A, A, B, B, Z, Z}}
+                                          : PixelGrid{4, 2, {B, B, Z, Z, A, A, A, A}};
+      const std::string what = std::string(c.name) + (top_down ? " top-down" : " bottom-up");
+      const auto picture = DecodePicture(file, 0, 0);
+      ASSERT_TRUE(picture) << what;
+      ExpectPixels(picture->raster, expected, what);
+      const auto packed = pictures::DecodeDib(std::string_view(file).substr(14));
+      ASSERT_TRUE(packed) << what << " in a metafile";
+      ExpectPixels(*packed, expected, what + " in a metafile");
+    }
+  }
+}
+
 // The offset of a JPEG's frame header (SOF0 or SOF2) and its height and width.
 std::size_t FrameHeader(const std::string& jpeg) {
   for (std::size_t i = 2; i + 1 < jpeg.size(); ++i) {
