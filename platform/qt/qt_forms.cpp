@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "platform/forms/controls.h"
 #include "platform/qt/qt_dialog_widgets.h"
@@ -216,16 +217,31 @@ QRect QtFormPeer::PixelRect(const forms::Control& control) const {
                ToPixels(control.Width(), tx), ToPixels(control.Height(), ty));
 }
 
+QRect QtFormPeer::PlacedGeometry() const {
+  if (form_.Style().Border == forms::BorderStyle::Sizable) return window_->geometry();
+  return QRect(window_->pos(), window_->size());
+}
+
 void QtFormPeer::ApplyFormGeometry() {
   if (window_ == nullptr) return;
+  if (reporting_) {
+    apply_after_report_ = true;
+    return;
+  }
   const QRect r = PixelRect(form_);
-  if (r.size() != window_->size()) Remember(requested_sizes_, r.size());
-  if (r.topLeft() != window_->pos()) Remember(requested_positions_, r.topLeft());
+  const QRect placed = PlacedGeometry();
+  // What the window already shows is never asked for again: a window manager's adjustment
+  // taken into the model is not sent back to it as a new request.
+  if (r == placed) return;
+  if (r.size() != placed.size()) Remember(requested_sizes_, r.size());
+  if (r.topLeft() != placed.topLeft()) Remember(requested_positions_, r.topLeft());
   // A fixed border: the window manager offers no resizing and no maximising.
   if (form_.Style().Border == forms::BorderStyle::Sizable) {
     // One request that names the position too: a resize alone sends the position that the
     // QWindow holds, which can lag behind the widget's (under openbox it stayed at 0, 0 while
-    // the frame stood elsewhere, and the frame jumped to the corner when it grew).
+    // the frame stood elsewhere, and the frame jumped to the corner when it grew). It places
+    // the client area, which is what the window's own reports give back (compared like with
+    // like even where a window manager adds a decoration).
     window_->setGeometry(r);
   } else {
     window_->move(r.topLeft());
@@ -336,20 +352,36 @@ void QtFormPeer::DisableClose() {
   if (window_ != nullptr) RemoveCloseFunction(*window_);
 }
 
-void QtFormPeer::WindowResized(QSize size) {
-  if (WasRequested(requested_sizes_, size)) return;
-  const platform::ScreenInfo& screen = platform::Screen();
-  if (size == PixelRect(form_).size()) return;
-  form_.InputResized(static_cast<float>(size.width()) * screen.TwipsPerPixelX(),
-                     static_cast<float>(size.height()) * screen.TwipsPerPixelY());
+void QtFormPeer::WindowPlaced() {
+  const QRect placed = PlacedGeometry();
+  ReportPlacement(!WasRequested(requested_positions_, placed.topLeft()),
+                  !WasRequested(requested_sizes_, placed.size()));
 }
 
-void QtFormPeer::WindowMoved(QPoint position) {
-  if (WasRequested(requested_positions_, position)) return;
+void QtFormPeer::MoveResizeLoopEnded() {
+  // Everything the window did during the loop was the user's: no earlier request can be
+  // recognised in it any more.
+  requested_positions_.clear();
+  requested_sizes_.clear();
+  ReportPlacement(true, true);
+}
+
+void QtFormPeer::ReportPlacement(bool move, bool resize) {
+  if (window_ == nullptr || reporting_) return;
   const platform::ScreenInfo& screen = platform::Screen();
-  if (position == PixelRect(form_).topLeft()) return;
-  form_.InputMoved(static_cast<float>(position.x()) * screen.TwipsPerPixelX(),
-                   static_cast<float>(position.y()) * screen.TwipsPerPixelY());
+  const QRect placed = PlacedGeometry();
+  const QRect model = PixelRect(form_);
+  reporting_ = true;
+  if (move && placed.topLeft() != model.topLeft()) {
+    form_.InputMoved(static_cast<float>(placed.x()) * screen.TwipsPerPixelX(),
+                     static_cast<float>(placed.y()) * screen.TwipsPerPixelY());
+  }
+  if (resize && placed.size() != model.size()) {
+    form_.InputResized(static_cast<float>(placed.width()) * screen.TwipsPerPixelX(),
+                       static_cast<float>(placed.height()) * screen.TwipsPerPixelY());
+  }
+  reporting_ = false;
+  if (std::exchange(apply_after_report_, false)) ApplyFormGeometry();
 }
 
 forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {

@@ -38,14 +38,22 @@ class QtFormPeer : public forms::FormPeer {
   bool CloseDisabled() const { return close_disabled_; }
 
   // Reports from the window: a size or position the program did not ask for is the user's.
-  void WindowResized(QSize size);
-  void WindowMoved(QPoint position);
+  void WindowPlaced();
+  // A move or resize loop has ended: the window's real place and size are the user's, and the
+  // layout rule gets to correct them.
+  void MoveResizeLoopEnded();
 
  private:
   void CreateControls();
   QWidget* CreateWidget(forms::Control& control, QWidget* parent);
   void ApplyGeometry(forms::Control& control);
   void ApplyFormGeometry();
+  // The window's place and size as the form's geometry names them: the client area of a
+  // window that draws its own border, the frame's position of a decorated one.
+  QRect PlacedGeometry() const;
+  // Passes what the window shows into the model; the model's answer (the layout rule's
+  // correction) is requested once afterwards, only where it differs from the window.
+  void ReportPlacement(bool move, bool resize);
   void ApplyVisible(forms::Control& control);
   void ShowFirstTime();
   QRect PixelRect(const forms::Control& control) const;
@@ -58,6 +66,8 @@ class QtFormPeer : public forms::FormPeer {
   // Sizes and positions requested and not yet confirmed by the window system.
   std::deque<QSize> requested_sizes_;
   std::deque<QPoint> requested_positions_;
+  bool reporting_ = false;
+  bool apply_after_report_ = false;
   bool close_disabled_ = false;
   bool shown_before_ = false;
 };

@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_windows.h"
 #include "platform/qt/x11.h"
 #include "platform/runtime.h"
 
@@ -114,13 +116,13 @@ void FormWindow::paintEvent(QPaintEvent*) {
   DrawRing(painter, outer.adjusted(1, 1, -1, -1), kHighlight, kShadow);
 }
 
-void FormWindow::resizeEvent(QResizeEvent* event) {
+void FormWindow::resizeEvent(QResizeEvent*) {
   client_->resize(std::max(0, width() - 2 * border_), std::max(0, height() - 2 * border_));
-  if (peer_ != nullptr) peer_->WindowResized(event->size());
+  if (peer_ != nullptr) peer_->WindowPlaced();
 }
 
-void FormWindow::moveEvent(QMoveEvent* event) {
-  if (peer_ != nullptr) peer_->WindowMoved(event->pos());
+void FormWindow::moveEvent(QMoveEvent*) {
+  if (peer_ != nullptr) peer_->WindowPlaced();
 }
 
 Qt::Edges FormWindow::EdgesAt(QPoint p) const {
@@ -138,8 +140,12 @@ Qt::Edges FormWindow::EdgesAt(QPoint p) const {
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   const Qt::Edges edges = EdgesAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton || edges == Qt::Edges()) return;
-  if (x11::StartMoveResize(winId(), ResizeDirection(edges))) return;
-  RunOwnResizeLoop(edges, event->globalPosition().toPoint());
+  QPointer<FormWindow> self(this);
+  if (!RunWindowManagerLoop(*this, ResizeDirection(edges))) {
+    RunOwnResizeLoop(edges, event->globalPosition().toPoint());
+  } else if (self != nullptr && peer_ != nullptr) {
+    peer_->MoveResizeLoopEnded();
+  }
 }
 
 void FormWindow::RunOwnResizeLoop(Qt::Edges edges, QPoint global_start) {
@@ -181,6 +187,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent*) {
   if (resizing_ == Qt::Edges()) return;
   resizing_ = {};
   releaseMouse();
+  if (peer_ != nullptr) peer_->MoveResizeLoopEnded();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,7 +28,7 @@ const char* const kDesktopTitle = "Program Manager";
 class OwnMoveLoop : public QObject {
  public:
   explicit OwnMoveLoop(QWidget& window)
-      : window_(window), start_pointer_(QCursor::pos()), start_window_(window.pos()) {}
+      : window_(window), start_pointer_(QCursor::pos()), start_window_(window.geometry()) {}
 
   void Run() {
     qApp->installEventFilter(this);
@@ -41,7 +42,10 @@ class OwnMoveLoop : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseMove) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      window_.move(start_window_ + (mouse->globalPosition().toPoint() - start_pointer_));
+      // The client area is placed, as everywhere: where a window manager decorates the window
+      // anyway, its frame's position is known only after the manager has answered.
+      window_.setGeometry(
+          start_window_.translated(mouse->globalPosition().toPoint() - start_pointer_));
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -54,7 +58,7 @@ class OwnMoveLoop : public QObject {
  private:
   QWidget& window_;
   QPoint start_pointer_;
-  QPoint start_window_;
+  QRect start_window_;
   QEventLoop loop_;
 };
 
@@ -69,16 +73,15 @@ void WaitForLeftButtonRelease() {
   loop.exec();
 }
 
-void RunMoveLoop(QWidget& window) {
+void RunMoveLoop(QtFormPeer& peer) {
+  QPointer<QWidget> window = peer.Window();
   if (x11::Available()) {
     if (!x11::ButtonDown(1)) return;  // the click is already over
-    if (x11::StartMoveResize(window.winId(), x11::kMove)) {
-      WaitForLeftButtonRelease();
-      x11::EndMoveResize(window.winId());
-      return;
-    }
+    if (!RunWindowManagerLoop(*window, x11::kMove)) OwnMoveLoop(*window).Run();
+  } else {
+    OwnMoveLoop(*window).Run();
   }
-  OwnMoveLoop(window).Run();
+  if (window != nullptr) peer.MoveResizeLoopEnded();
 }
 
 bool TitleMatches(x11::Window window, const char* title) {
@@ -102,6 +105,14 @@ HWND FindOwnWindow(const char* class_name, const char* title) {
 
 }  // namespace
 
+bool RunWindowManagerLoop(QWidget& window, int direction) {
+  const x11::Window id = window.winId();
+  if (!x11::StartMoveResize(id, direction)) return false;
+  WaitForLeftButtonRelease();
+  x11::EndMoveResize(id);
+  return true;
+}
+
 BOOL QtWindows::ReleaseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   return TRUE;
@@ -111,7 +122,7 @@ LRESULT QtWindows::SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM) {
   QtFormPeer* peer = QtForms::PeerOf(hwnd);
   if (peer == nullptr || peer->Window() == nullptr) return 0;
   if (msg == platform::WM_NCLBUTTONDOWN && wparam == platform::HTCAPTION) {
-    RunMoveLoop(*peer->Window());
+    RunMoveLoop(*peer);
   }
   return 0;
 }

@@ -6,7 +6,13 @@
 #include "platform/qt/qt_layer_check.h"
 #include "platform/window_system.h"
 
+class QWidget;
+
 namespace tz::qt {
+
+// Hands the pressed left button to the window manager's move or resize loop (an x11 direction)
+// and returns when the button is released; false at once when no window manager offers one.
+bool RunWindowManagerLoop(QWidget& window, int direction);
 
 // The window utilities on X11: the window manager's move loop, EWMH layering, the window list.
 class QtWindows : public platform::WindowSystem {

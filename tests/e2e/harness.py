@@ -1,6 +1,7 @@
 """Small library for Tazel's end-to-end tests.
 
-A Desktop is a private X server (Xvfb) with openbox and a temporary HOME.
+A Desktop is a private X server (Xvfb) with a window manager (openbox unless
+told otherwise) and a temporary HOME.
 Programs are started on it, windows are found and measured with xdotool and
 xwininfo, input is sent with xdotool and pixels are read from screenshots
 taken with ImageMagick. Every process a Desktop starts is ended by its pid.
@@ -23,6 +24,17 @@ OPENBOX_RC = os.path.join(HERE, "openbox-rc.xml")
 SCREEN = (1024, 768)
 
 Geometry = namedtuple("Geometry", "x y width height mapped override_redirect")
+
+# Window managers a Desktop can run: openbox with the tests' own settings, the
+# others as a user meets them out of the box.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable", "--config-file", OPENBOX_RC],
+    "twm": ["twm"],
+    "awesome": ["awesome"],
+    "i3": ["i3"],
+}
+# The ones that announce themselves through _NET_SUPPORTING_WM_CHECK.
+EWMH_MANAGERS = {"openbox", "awesome", "i3"}
 
 
 class WaitTimeout(AssertionError):
@@ -121,11 +133,15 @@ class Image:
 
 
 class Desktop:
-    """Xvfb + openbox + a temporary HOME; use as a context manager."""
+    """Xvfb + a window manager + a temporary HOME; use as a context manager.
+
+    wm is a name in WINDOW_MANAGERS, True for openbox, or False for none yet.
+    """
 
     def __init__(self, size=SCREEN, wm=True):
         self.size = size
-        self.wm = wm
+        self.wm = "openbox" if wm is True else wm
+        self.wm_proc = None
         self.procs = []  # (name, Popen) in start order
         self.tmp = None
         self.env = None
@@ -174,9 +190,7 @@ class Desktop:
         os.close(r)
         env["DISPLAY"] = self.display
         if self.wm:
-            self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", OPENBOX_RC])
-            wait_for(lambda: self.xprop("root", "_NET_SUPPORTING_WM_CHECK"), timeout=30,
-                     what="openbox to manage the screen (_NET_SUPPORTING_WM_CHECK on root)")
+            self.start_wm(self.wm)
 
     def _read_display(self, fd):
         buf, deadline = b"", time.monotonic() + 30
@@ -235,6 +249,48 @@ class Desktop:
         if self.tmp:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None
+
+    # -- window managers ----------------------------------------------------
+    def start_wm(self, name="openbox", replace=False, wait=True):
+        """Starts a window manager (openbox --replace with replace=True) and,
+        with wait, waits until one that announces itself has done so."""
+        args = WINDOW_MANAGERS[name] + (["--replace"] if replace else [])
+        if name == "i3":
+            config = os.path.join(self.tmp, "i3.config")
+            with open(config, "w") as f:
+                f.write("font pango:monospace 8\n")  # i3's defaults, without its first-run wizard
+            args = ["i3", "-c", config]
+        old = self.wm_proc
+        self.wm_proc = self._spawn(name, args)
+        if wait and name in EWMH_MANAGERS:
+            wait_for(lambda: (self.wm_check(), old is None or old.poll() is not None),
+                     lambda v: v[0] is not None and v[1], 30,
+                     "%s to manage the screen (a live _NET_SUPPORTING_WM_CHECK window)" % name)
+        return self.wm_proc
+
+    def wm_check(self):
+        """The window _NET_SUPPORTING_WM_CHECK names while it exists and names
+        itself (a window manager runs); None otherwise."""
+        v = self.xprop("root", "_NET_SUPPORTING_WM_CHECK")
+        m = re.search(r"0x[0-9a-f]+", v or "")
+        if not m:
+            return None
+        own = self.xprop(m.group(0), "_NET_SUPPORTING_WM_CHECK")
+        return int(m.group(0), 16) if own and m.group(0) in own else None
+
+    def kill_wm(self, sig=signal.SIGKILL):
+        """Ends the running window manager with a signal and waits for it."""
+        self.wm_proc.send_signal(sig)
+        self.wait_exit(self.wm_proc, what="the window manager to exit")
+
+    def parent(self, wid):
+        """The window's parent: the root window's id until a manager reparents it."""
+        out = self.x("xwininfo", "-children", "-id", str(wid))
+        return int(re.search(r"Parent window id: (0x[0-9a-f]+)", out).group(1), 16)
+
+    def root(self):
+        out = self.x("xwininfo", "-root")
+        return int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
 
     # -- programs -----------------------------------------------------------
     def start(self, args, cwd=None):
