@@ -42,6 +42,8 @@ struct JpegOptions {
   bool progressive = false;
   bool grey = false;
   int quality = 95;
+  // A restart marker after every this many rows of blocks; 0 for none.
+  int restart_rows = 0;
 };
 // Empty where the tests were built without libjpeg (see pictures::JpegDecoding).
 std::string JpegFile(const PixelGrid& pixels, const JpegOptions& options);

@@ -186,6 +186,78 @@ TEST(JpegDecoderTest, ScaleIsTheSmallestWholeHalfQuarterOrEighthAtOrAboveTheFitt
   EXPECT_EQ(pictures::JpegScaleEighths(60000, 40000, 0, 0), 8) << "no bound";
 }
 
+// Where the last segment of `marker` (0xDA: a scan's header) begins.
+std::size_t LastMarker(const std::string& jpeg, char marker) {
+  const std::size_t at = jpeg.rfind(std::string{'\xFF', marker});
+  EXPECT_NE(at, std::string::npos);
+  return at;
+}
+
+// Where the segment that begins at `at` ends: for a scan, where its compressed data begins.
+std::size_t AfterSegment(const std::string& jpeg, std::size_t at) {
+  return at + 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8) +
+         static_cast<unsigned char>(jpeg[at + 3]);
+}
+
+// Where a restart marker stands in the middle of the compressed data.
+std::size_t MiddleRestart(const std::string& jpeg) {
+  for (std::size_t at = jpeg.size() / 2; at + 1 < jpeg.size(); ++at) {
+    const auto next = static_cast<unsigned char>(jpeg[at + 1]);
+    if (jpeg[at] == '\xFF' && next >= 0xD0 && next <= 0xD7) return at;
+  }
+  ADD_FAILURE() << "no restart marker";
+  return jpeg.size();
+}
+
+// Files whose image data is all there are shown as the whole file is, whatever is missing
+// after it; a file that ends inside its image data, or between the scans of a progressive
+// picture, is refused.
+TEST(JpegDecoderTest, ShownWhenItsImageDataIsCompleteRefusedWhenCutInsideIt) {
+  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
+  const PixelGrid pixels = Pattern(64, 48, {0xE02010, 0x10E020, 0x2010E0, 0xF0F0F0});
+  const std::string baseline = JpegFile(pixels, {});
+  const std::string progressive = JpegFile(pixels, {.progressive = true});
+  const std::string restarts = JpegFile(pixels, {.restart_rows = 1});
+  const std::string progressive_restarts =
+      JpegFile(pixels, {.progressive = true, .restart_rows = 1});
+  auto cut = [](const std::string& file, std::size_t size) { return file.substr(0, size); };
+  const struct {
+    const char* name;
+    const std::string& whole;
+    std::string file;
+    bool shown;
+  } cases[] = {
+      {"baseline without its end marker", baseline, cut(baseline, baseline.size() - 2), true},
+      {"baseline without the marker's second byte", baseline, cut(baseline, baseline.size() - 1),
+       true},
+      {"baseline with junk where its end marker was", baseline,
+       cut(baseline, baseline.size() - 2) + "junk", true},
+      {"progressive without its end marker", progressive, cut(progressive, progressive.size() - 2),
+       true},
+      {"with restart markers, without its end marker", restarts, cut(restarts, restarts.size() - 2),
+       true},
+      {"baseline a byte into its last block", baseline, cut(baseline, baseline.size() - 3), false},
+      {"baseline cut in half", baseline, cut(baseline, baseline.size() / 2), false},
+      {"progressive a byte into its last scan", progressive,
+       cut(progressive, progressive.size() - 3), false},
+      {"progressive cut before its last scan", progressive,
+       cut(progressive, LastMarker(progressive, '\xDA')), false},
+      {"progressive cut after its last scan's header", progressive,
+       cut(progressive, AfterSegment(progressive, LastMarker(progressive, '\xDA'))), false},
+      {"cut just before a restart marker", restarts, cut(restarts, MiddleRestart(restarts)), false},
+      {"progressive cut just before a restart marker", progressive_restarts,
+       cut(progressive_restarts, MiddleRestart(progressive_restarts)), false},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(c.file, 1024, 768);
+    EXPECT_EQ(picture.has_value(), c.shown) << c.name;
+    if (!picture || !c.shown) continue;
+    const auto whole = DecodePicture(c.whole, 1024, 768);
+    ASSERT_TRUE(whole) << c.name;
+    EXPECT_EQ(picture->raster.pixels, whole->raster.pixels) << c.name;
+  }
+}
+
 // A JPEG is decoded at a half (1500 × 750) and shrunk as it comes; a bitmap is decoded whole.
 TEST(PictureDecoderTest, LargePictureComesAtItsFittedSizeButKeepsItsNaturalSize) {
   struct Case {
