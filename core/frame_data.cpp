@@ -1,5 +1,6 @@
 #include "core/frame_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,10 @@ const Text kInvalid = u"データファイルが不正です。";
 // and reading stops here however long a line or a file is.
 constexpr std::size_t kReadLimit = 64 * 1024;
 constexpr std::int32_t kLargestColour = 0xFFFFFF;
+// A picture area wider or taller than this many screens is no frame a user made: it could only
+// be shown at the cost of gigabytes, so the file counts as invalid, as a negative size does.
+// Twice covers a picture fitted to the screen and then enlarged by hand.
+constexpr std::int64_t kLargestFrameScreens = 2;
 
 void Message(const Text& prompt, int style) {
   platform::MsgBox(prompt, style, kTitle);
@@ -58,10 +63,11 @@ std::optional<std::int32_t> Fit32(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
-// The outer size in twips of a picture area of `pixels`; empty for a negative size or one
-// whose twips do not fit into 32 bits.
-std::optional<std::int32_t> OuterTwips(std::int32_t pixels, std::int32_t twips_per_pixel) {
-  if (pixels < 0) return std::nullopt;
+// The outer size in twips of a picture area of `pixels`; empty for a negative size, one beyond
+// kLargestFrameScreens screens of `screen_pixels`, or one whose twips do not fit into 32 bits.
+std::optional<std::int32_t> OuterTwips(std::int32_t pixels, std::int32_t twips_per_pixel,
+                                       std::int32_t screen_pixels) {
+  if (pixels < 0 || pixels > kLargestFrameScreens * std::max(screen_pixels, 1)) return std::nullopt;
   return Fit32(BorderTwips + (static_cast<std::int64_t>(pixels) + 24) * twips_per_pixel);
 }
 
@@ -76,8 +82,8 @@ std::optional<WindowTwips> GeometryTwips(const std::array<Text, 4>& fields,
   }
   const auto left = Fit32(static_cast<std::int64_t>(pixels[0]) * TwipsPerPixelX);
   const auto top = Fit32(static_cast<std::int64_t>(pixels[1]) * TwipsPerPixelY);
-  const auto width = OuterTwips(pixels[2], TwipsPerPixelX);
-  const auto height = OuterTwips(pixels[3], TwipsPerPixelY);
+  const auto width = OuterTwips(pixels[2], TwipsPerPixelX, ScreenPixelsX);
+  const auto height = OuterTwips(pixels[3], TwipsPerPixelY, ScreenPixelsY);
   if (!left || !top || !width || !height) return std::nullopt;
   return WindowTwips{*left, *top, *width, *height};
 }

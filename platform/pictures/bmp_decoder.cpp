@@ -308,7 +308,15 @@ bool HasAlpha(const Raster& r) {
 
 }  // namespace
 
-std::optional<Raster> DecodeBmp(std::string_view file) {
+namespace {
+
+// A .bmp file's layout and where its bits begin in the packed bitmap after the file header.
+struct BmpFileLayout {
+  DibLayout layout;
+  std::size_t bits_start = 0;
+};
+
+std::optional<BmpFileLayout> ParseBmpFile(std::string_view file) {
   if (!Fits(file, 0, kFileHeaderSize) || file.substr(0, 2) != "BM") return std::nullopt;
   const std::string_view dib = file.substr(kFileHeaderSize);
   const std::uint32_t declared = U32(file, 10);
@@ -322,22 +330,16 @@ std::optional<Raster> DecodeBmp(std::string_view file) {
   if (!layout) return std::nullopt;
   const std::size_t start = bits_offset.value_or(layout->colors_end);
   if (start > dib.size()) return std::nullopt;
-  return DecodeBits(*layout, dib.substr(start));
+  return BmpFileLayout{std::move(*layout), start};
 }
 
-std::optional<Raster> DecodeDib(std::string_view dib, const std::vector<std::uint32_t>* palette) {
-  auto layout = ParseDibHeader(dib, std::nullopt, palette);
-  if (!layout || layout->colors_end > dib.size()) return std::nullopt;
-  return DecodeBits(*layout, dib.substr(layout->colors_end));
-}
+// An icon's first image: its packed bitmap and layout, the height that of the colours alone.
+struct IconLayout {
+  std::string_view dib;
+  DibLayout layout;
+};
 
-bool DibIsBottomUp(std::string_view dib) {
-  if (!Fits(dib, 0, 12)) return true;
-  if (U32(dib, 0) == kCoreHeaderSize) return true;
-  return !Fits(dib, 8, 4) || S32(dib, 8) > 0;
-}
-
-std::optional<Raster> DecodeIcon(std::string_view file) {
+std::optional<IconLayout> ParseIcon(std::string_view file) {
   if (!Fits(file, 0, 22) || U16(file, 0) != 0 || (U16(file, 2) != 1 && U16(file, 2) != 2) ||
       U16(file, 4) == 0) {
     return std::nullopt;
@@ -353,15 +355,54 @@ std::optional<Raster> DecodeIcon(std::string_view file) {
   }
   layout->height /= 2;
   layout->keep_alpha = layout->bits == 32;
-  const std::string_view bits = dib.substr(layout->colors_end);
-  auto raster = DecodeUncompressed(*layout, bits);
+  return IconLayout{dib, std::move(*layout)};
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> BmpDeclaredSize(std::string_view file) {
+  const auto parsed = ParseBmpFile(file);
+  if (!parsed) return std::nullopt;
+  return std::pair{parsed->layout.width, parsed->layout.height};
+}
+
+std::optional<std::pair<int, int>> IconDeclaredSize(std::string_view file) {
+  const auto parsed = ParseIcon(file);
+  if (!parsed) return std::nullopt;
+  return std::pair{parsed->layout.width, parsed->layout.height};
+}
+
+std::optional<Raster> DecodeBmp(std::string_view file) {
+  const auto parsed = ParseBmpFile(file);
+  if (!parsed) return std::nullopt;
+  return DecodeBits(parsed->layout, file.substr(kFileHeaderSize + parsed->bits_start));
+}
+
+std::optional<Raster> DecodeDib(std::string_view dib, const std::vector<std::uint32_t>* palette) {
+  auto layout = ParseDibHeader(dib, std::nullopt, palette);
+  if (!layout || layout->colors_end > dib.size()) return std::nullopt;
+  return DecodeBits(*layout, dib.substr(layout->colors_end));
+}
+
+bool DibIsBottomUp(std::string_view dib) {
+  if (!Fits(dib, 0, 12)) return true;
+  if (U32(dib, 0) == kCoreHeaderSize) return true;
+  return !Fits(dib, 8, 4) || S32(dib, 8) > 0;
+}
+
+std::optional<Raster> DecodeIcon(std::string_view file) {
+  const auto parsed = ParseIcon(file);
+  if (!parsed) return std::nullopt;
+  const DibLayout& layout = parsed->layout;
+  const std::string_view bits = parsed->dib.substr(layout.colors_end);
+  auto raster = DecodeUncompressed(layout, bits);
   if (!raster) return std::nullopt;
-  if (layout->keep_alpha && HasAlpha(*raster)) return raster;
-  if (layout->keep_alpha) {
+  if (layout.keep_alpha && HasAlpha(*raster)) return raster;
+  if (layout.keep_alpha) {
     for (std::uint32_t& p : raster->pixels) p |= kOpaque;
   }
   const std::size_t colour_bytes =
-      Stride(layout->width, layout->bits) * static_cast<std::size_t>(layout->height);
+      Stride(layout.width, layout.bits) * static_cast<std::size_t>(layout.height);
   if (colour_bytes > bits.size() || !ApplyIconMask(*raster, bits.substr(colour_bytes))) {
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pictures/raster.h"
@@ -14,6 +15,11 @@ namespace tz::pictures {
 // bottom-up and top-down, with any of the Windows and OS/2 headers. Bitmaps are opaque. Empty
 // when the file is truncated, of an unknown kind, or larger than kMaxDecodedPixels.
 std::optional<Raster> DecodeBmp(std::string_view file);
+
+// The width and height a .bmp file (or the first image of an icon) declares, as DecodeBmp
+// (DecodeIcon) would decode it; empty where that would refuse the header.
+std::optional<std::pair<int, int>> BmpDeclaredSize(std::string_view file);
+std::optional<std::pair<int, int>> IconDeclaredSize(std::string_view file);
 
 // Decodes a packed bitmap (header, colour table, bits). With `palette` the colour table holds
 // 16-bit indices into it instead of colours (a metafile's DIB_PAL_COLORS).

@@ -29,7 +29,7 @@ bool ReadRecords(std::string_view bytes, std::size_t at, std::size_t declared_en
     const std::uint64_t size = std::uint64_t{U32(bytes, at)} * 2;
     const std::uint16_t function = U16(bytes, at + 4);
     if (function == META_EOF) return true;
-    if (size < 6 || !Fits(bytes, at, size)) return false;
+    if (size < 6 || !Fits(bytes, at, size) || records.size() >= kMaxMetafileRecords) return false;
     records.push_back({function, bytes.substr(at + 6, size - 6)});
     at += size;
   }

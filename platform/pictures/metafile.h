@@ -2,6 +2,7 @@
 // and the records, checked once so that a player can trust their sizes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -102,9 +103,14 @@ struct Metafile {
   std::vector<MetafileRecord> records;
 };
 
+// The most records a metafile may hold: their index alone takes 24 MB, and playing them each
+// time the picture is drawn would take longer than a frame can wait.
+constexpr std::size_t kMaxMetafileRecords = std::size_t{1} << 20;
+
 // Parses a metafile. Empty when it is not one, when it is truncated (a record reaching past
-// the end, or the data ending before the size the header declares), or when it declares no
-// size (an empty bounding box, no units per inch, or no window extent).
+// the end, or the data ending before the size the header declares), when it declares no size
+// (an empty bounding box, no units per inch, or no window extent), or when it holds more than
+// kMaxMetafileRecords records.
 std::optional<Metafile> ParseMetafile(std::string_view bytes);
 
 // The parameter words of a record, bounds-checked: 0 past the end.

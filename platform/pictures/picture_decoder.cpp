@@ -9,15 +9,28 @@ namespace tz::pictures {
 
 namespace {
 
-// A bitmap decoded whole, shrunk when it is larger than the bound.
-std::optional<DecodedPicture> FromRaster(std::optional<Raster> raster, int fit_width,
-                                         int fit_height) {
+// What decoding a bitmap of `natural` pixels and shrinking it to `fitted` allocates at once.
+std::uint64_t BitmapBytes(Size natural, Size fitted) {
+  std::uint64_t bytes = static_cast<std::uint64_t>(natural.width) * natural.height * 4;
+  if (fitted != natural) bytes += AreaShrinker::Bytes(natural, fitted);
+  return bytes;
+}
+
+// A bitmap decoded whole, shrunk when it is larger than the bound; refused before it is decoded
+// when that would take more than the memory budget.
+template <typename Decode>
+std::optional<DecodedPicture> FromRaster(std::optional<std::pair<int, int>> declared, Decode decode,
+                                         int fit_width, int fit_height) {
+  if (!declared) return std::nullopt;
+  const Size natural{declared->first, declared->second};
+  const Size fitted = FittedSize(natural.width, natural.height, fit_width, fit_height);
+  if (BitmapBytes(natural, fitted) > kPictureMemoryBudget) return std::nullopt;
+  std::optional<Raster> raster = decode();
   if (!raster) return std::nullopt;
   DecodedPicture picture;
   picture.natural_width = raster->width;
   picture.natural_height = raster->height;
-  const Size fitted = FittedSize(raster->width, raster->height, fit_width, fit_height);
-  if (fitted == Size{raster->width, raster->height}) {
+  if (fitted == natural) {
     picture.raster = std::move(*raster);
   } else {
     picture.raster = Shrink(*raster, fitted);
@@ -34,8 +47,10 @@ std::optional<DecodedPicture> FromJpeg(std::optional<DecodedJpeg> jpeg) {
   return picture;
 }
 
-std::optional<DecodedPicture> FromMetafile(std::string_view bytes) {
-  auto owned = std::make_shared<const std::string>(bytes);
+// The metafile's own copy of its bytes, which its records point into: taken over without a
+// copy from a file just read.
+std::optional<DecodedPicture> FromMetafile(std::string bytes) {
+  auto owned = std::make_shared<const std::string>(std::move(bytes));
   auto metafile = ParseMetafile(*owned);
   if (!metafile) return std::nullopt;
   DecodedPicture picture;
@@ -49,23 +64,33 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
+bool IsMetafile(std::string_view bytes) {
+  return !StartsWith(bytes, "BM") && !StartsWith(bytes, "\xFF\xD8\xFF") &&
+         !StartsWith(bytes, std::string_view("\0\0\1\0", 4)) &&
+         !StartsWith(bytes, std::string_view("\0\0\2\0", 4));
+}
+
 }  // namespace
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height) {
-  if (StartsWith(bytes, "BM")) return FromRaster(DecodeBmp(bytes), fit_width, fit_height);
+  if (StartsWith(bytes, "BM")) {
+    return FromRaster(
+        BmpDeclaredSize(bytes), [&] { return DecodeBmp(bytes); }, fit_width, fit_height);
+  }
   if (StartsWith(bytes, "\xFF\xD8\xFF")) return FromJpeg(DecodeJpeg(bytes, fit_width, fit_height));
-  if (StartsWith(bytes, std::string_view("\0\0\1\0", 4)) ||
-      StartsWith(bytes, std::string_view("\0\0\2\0", 4))) {
-    auto icon = FromRaster(DecodeIcon(bytes), fit_width, fit_height);
+  if (!IsMetafile(bytes)) {
+    auto icon = FromRaster(
+        IconDeclaredSize(bytes), [&] { return DecodeIcon(bytes); }, fit_width, fit_height);
     if (icon) icon->has_alpha = true;
     return icon;
   }
-  return FromMetafile(bytes);
+  return FromMetafile(std::string(bytes));
 }
 
 std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height) {
-  const auto bytes = platform::ReadFile(path, kMaxPictureFileBytes);
+  auto bytes = platform::ReadFile(path, kMaxPictureFileBytes);
   if (!bytes) return std::nullopt;
+  if (IsMetafile(*bytes)) return FromMetafile(std::move(*bytes));
   return DecodePicture(*bytes, fit_width, fit_height);
 }
 

@@ -34,9 +34,10 @@ struct DecodedPicture {
 
 // Decodes a picture. A bitmap larger than `fit_width` × `fit_height` pixels (0 for no bound)
 // comes back at the size the frame fits it to (FittedSize), keeping its natural size: a JPEG is
-// decoded near that size and shrunk as it is decoded; other bitmaps are decoded whole (refused
-// beyond kMaxDecodedPixels), then shrunk. A metafile is parsed, to be played at the size it is
-// shown at. Empty when the bytes cannot be decoded.
+// decoded near that size and shrunk as it is decoded; other bitmaps are decoded whole, then
+// shrunk, and refused before they are decoded when that takes more than kPictureMemoryBudget. A
+// metafile is parsed, to be played at the size it is shown at. Empty when the bytes cannot be
+// decoded.
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height);
 std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height);
 

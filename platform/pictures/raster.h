@@ -19,10 +19,15 @@ struct Raster {
   }
 };
 
-// The most pixels a decoder allocates for one picture (256 MB at 4 bytes a pixel). A file that
-// declares more is refused, except a JPEG, which is decoded scaled down when that brings it
-// under the limit.
-constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 26;
+// The memory that decoding and showing one picture may take at once: the decoded pixels, the
+// buffers of shrinking them, and for a metafile its played image, the bitmaps its records make
+// and its saved states. A picture that would need more is refused before anything is allocated.
+constexpr std::uint64_t kPictureMemoryBudget = std::uint64_t{256} << 20;
+
+// The most pixels a decoder allocates for one picture: the whole budget at 4 bytes a pixel. A
+// file that declares more is refused, except a JPEG, which is decoded scaled down when that
+// brings it under the limit.
+constexpr std::uint64_t kMaxDecodedPixels = kPictureMemoryBudget / 4;
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 

@@ -75,6 +75,17 @@ AreaShrinker::AreaShrinker(Size from, Size to)
   result_.pixels.assign(static_cast<std::size_t>(to.width) * to.height, 0);
 }
 
+std::uint64_t AreaShrinker::Bytes(Size from, Size to) {
+  const auto from_width = static_cast<std::uint64_t>(from.width);
+  const auto to_width = static_cast<std::uint64_t>(to.width);
+  const std::uint64_t rows = 2 * from_width * sizeof(Float4);
+  // Each column of the result has its first column, where its shares begin, and up to one
+  // share more than the columns it covers.
+  const std::uint64_t columns =
+      to_width * (sizeof(int) + sizeof(std::size_t)) + (from_width + 2 * to_width) * sizeof(float);
+  return rows + columns + to_width * static_cast<std::uint64_t>(to.height) * 4;
+}
+
 void AreaShrinker::AddRow(const std::uint32_t* row) {
   if (next_row_ >= from_.height) return;
   const Split split = SplitPixel(next_row_++, from_.height, to_.height);

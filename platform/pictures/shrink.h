@@ -31,6 +31,8 @@ class AreaShrinker {
  public:
   // `to` is no larger than `from` in either direction, and not empty.
   AreaShrinker(Size from, Size to);
+  // What a shrinker from `from` to `to` allocates, its result included.
+  static std::uint64_t Bytes(Size from, Size to);
   // The next row of the larger bitmap, from.width pixels; from.height rows in all.
   void AddRow(const std::uint32_t* row);
   // The shrunk bitmap; rows never added are black.

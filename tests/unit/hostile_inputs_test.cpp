@@ -140,6 +140,16 @@ TEST_F(HostileInputsTest, DataFilesEndInTheProgramsOwnMessage) {
       {"a huge width",
        [&] { return Write("x.tzd", DataFile("1,2,2147483647,4", "2", "0")); },
        {{kInvalid, 16, u"The Tazel"}}},
+      // Twice the fake screen (1024 x 768) is still a frame; beyond that it is refused before
+      // a window of gigabytes is made.
+      {"a size of twice the screen",
+       [&] { return Write("x.tzd", DataFile("1,2,2048,1536", "2", "0")); }, std::nullopt},
+      {"a width of more than twice the screen",
+       [&] { return Write("x.tzd", DataFile("1,2,2049,4", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
+      {"a size of 30000 x 30000",
+       [&] { return Write("x.tzd", DataFile("1,2,30000,30000", "2", "0")); },
+       {{kInvalid, 16, u"The Tazel"}}},
       {"a huge left",
        [&] { return Write("x.tzd", DataFile("-1e300,2,3,4", "2", "0")); },
        {{kInvalid, 16, u"The Tazel"}}},

@@ -441,6 +441,33 @@ TEST(PictureDecoderTest, RefusesWhatItCannotShow) {
   }
 }
 
+// Tiny files whose decoding and shrinking would take gigabytes are refused before anything is
+// allocated; as wide a bitmap that fits the budget is shown shrunk.
+TEST(PictureDecoderTest, PicturesBeyondTheMemoryBudgetAreRefused) {
+  const std::string blank("\0\1", 2);
+  WmfWriter many;
+  for (std::size_t i = 0; i <= pictures::kMaxMetafileRecords; ++i) many.Record(0x001E, {});
+  const struct {
+    const char* name;
+    std::string file;
+    bool shown;
+  } cases[] = {
+      {"67,108,864 x 1: 2 GB of shrinking rows", RleBmpFile(8, 67108864, 1, {0}, blank), false},
+      {"16,777,221 x 3: 800 MB", RleBmpFile(8, 16777221, 3, {0}, blank), false},
+      {"8192 x 8192 shrunk: over the budget with its shrinker",
+       RleBmpFile(8, 8192, 8192, {0}, blank), false},
+      {"20000 x 1", RleBmpFile(8, 20000, 1, {0}, blank), true},
+      {"a metafile of more than a million records", many.Placeable(0, 0, 100, 100, 1000), false},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(c.file, 1024, 768);
+    EXPECT_EQ(picture.has_value(), c.shown) << c.name;
+    if (picture && picture->kind == DecodedPicture::Kind::Bitmap) {
+      EXPECT_EQ(picture->raster.width, 1024) << c.name;
+    }
+  }
+}
+
 // Damaged files (bytes changed, files cut anywhere) are decoded or refused, never read past
 // their end; the sanitizer build makes that visible.
 TEST(PictureDecoderTest, DamagedFilesAreDecodedOrRefused) {
