@@ -1,15 +1,14 @@
-// The system's own shell (special folders and link files) on each platform; the fake backend
-// writes real link files through it into folders the tests choose.
+// The system's own shell (special folders and link files), made by the system layer of the
+// platform it is built for; the fake backend writes real link files through it into folders
+// the tests choose.
 #pragma once
 
-#ifdef _WIN32
-#include "platform/win32/system/win32_shell.h"
+#include <memory>
+
+#include "platform/shell.h"
+
 namespace tz::platform {
-using SystemShell = ::win32::Win32Shell;
-}
-#else
-#include "platform/posix/posix_shell.h"
-namespace tz::platform {
-using SystemShell = PosixShell;
-}
-#endif
+
+std::unique_ptr<Shell> NewSystemShell();
+
+}  // namespace tz::platform

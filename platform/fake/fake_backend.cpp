@@ -19,7 +19,7 @@ FakeBackend::FakeBackend() : previous_(platform::Backend()) {
   table.windows = windows.get();
   table.help = help.get();
   table.dialogs = dialogs.get();
-  table.shell = shell.get();
+  table.shell = shell->system.get();
   platform::Connect(table);
   areas_.push_back(std::move(runtime));
   areas_.push_back(std::move(forms));

@@ -2,11 +2,15 @@
 // temporary folders on Linux, and the link files are real files there.
 #pragma once
 
+#include <memory>
+
 #include "platform/fake/fake_areas.h"
 #include "platform/system_shell.h"
 
 namespace tz::fake {
 
-class FakeShell : public FakeArea, public platform::SystemShell {};
+struct FakeShell : FakeArea {
+  std::unique_ptr<platform::Shell> system = platform::NewSystemShell();
+};
 
 }  // namespace tz::fake

@@ -6,6 +6,7 @@
 
 #include "platform/posix/shell_link.h"
 #include "platform/posix/user_folders.h"
+#include "platform/system_shell.h"
 
 namespace tz::platform {
 
@@ -21,6 +22,10 @@ void CreateFolders(const std::string& path) {
 }
 
 }  // namespace
+
+std::unique_ptr<Shell> NewSystemShell() {
+  return std::make_unique<PosixShell>();
+}
 
 LPITEMIDLIST NewItemIdList(std::string native_path) {
   return new ITEMIDLIST{std::move(native_path)};

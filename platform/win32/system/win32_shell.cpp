@@ -1,5 +1,7 @@
 #include "platform/win32/system/win32_shell.h"
 
+#include "platform/system_shell.h"
+
 #include "platform/win32/win32_sdk.h"
 
 #include <cstring>
@@ -125,3 +127,11 @@ tz::HRESULT Win32Shell::CoCreateInstance(const bp::CLSID& clsid, bp::IUnknown* o
 }
 
 }  // namespace win32
+
+namespace tz::platform {
+
+std::unique_ptr<Shell> NewSystemShell() {
+  return std::make_unique<win32::Win32Shell>();
+}
+
+}  // namespace tz::platform

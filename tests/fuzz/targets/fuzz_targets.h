@@ -1,6 +1,6 @@
 // The fuzz targets: each feeds one input through one of the program's readers and checks what
 // must hold for any input. The libFuzzer programs (fuzz_main.cpp) and the unit test that replays
-// the saved inputs (tests/unit/fuzz_regression_test.cpp) run the same targets.
+// the saved inputs (tests/unit/posix/fuzz_regression_test.cpp) run the same targets.
 #pragma once
 
 #include <functional>
