@@ -1,5 +1,6 @@
 #include "platform/win32/win32_forms.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/runtime.h"
@@ -41,11 +42,21 @@ bool DrawsOwnBorder(const tz::forms::Form& form) {
          form.Caption().empty();
 }
 
+bool HoldsFrame(const tz::forms::Form& form) {
+  const auto& controls = form.Controls();
+  return std::any_of(controls.begin(), controls.end(), [](const Control* control) {
+    return dynamic_cast<const tz::forms::Frame*>(control) != nullptr;
+  });
+}
+
 DWORD StyleOf(const tz::forms::Form& form) {
   const tz::forms::FormStyle& style = form.Style();
-  if (DrawsOwnBorder(form)) return WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN;
-  if (style.Border == tz::forms::BorderStyle::None) return WS_POPUP | WS_CLIPCHILDREN;
-  DWORD window_style = WS_CAPTION | WS_CLIPCHILDREN;
+  // A group box is transparent: the form paints the background inside it, so a form holding
+  // one must not clip its children out of its own painting.
+  const DWORD clip = HoldsFrame(form) ? 0 : WS_CLIPCHILDREN;
+  if (DrawsOwnBorder(form)) return WS_POPUP | WS_THICKFRAME | clip;
+  if (style.Border == tz::forms::BorderStyle::None) return WS_POPUP | clip;
+  DWORD window_style = WS_CAPTION | clip;
   if (style.Border == tz::forms::BorderStyle::Sizable) window_style |= WS_THICKFRAME;
   if (style.ControlBox) window_style |= WS_SYSMENU;
   if (style.ControlBox && style.MinButton) window_style |= WS_MINIMIZEBOX;
@@ -151,10 +162,6 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETCURSOR:
       if (SetHourglassCursor()) return TRUE;
       break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     default:
       break;
   }
@@ -330,6 +337,41 @@ void Win32FormPeer::CreateControls() {
     EnableWindow(hwnd, control->Enabled());
     ShowWindow(hwnd, control->Visible() ? SW_SHOWNA : SW_HIDE);
   }
+  ArrangeSiblings();
+}
+
+// The dialog keys move through sibling windows in their order from the top: the controls that
+// take the focus come first, in their tab order, and the group boxes last, below the controls
+// drawn inside them, which would otherwise clip the whole box out of their own painting. The
+// option buttons of one container make one group for the arrow keys; every other control
+// starts a group of its own.
+void Win32FormPeer::ArrangeSiblings() {
+  const auto layer = [](const Control* control) {
+    if (dynamic_cast<const tz::forms::Frame*>(control) != nullptr) return 2;
+    return control->TakesFocus() ? 0 : 1;
+  };
+  std::vector<Control*> order;
+  for (Control* control : form_.Controls()) {
+    if (windows_.count(control) != 0) order.push_back(control);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const Control* a, const Control* b) {
+    return std::pair(layer(a), a->TabIndex()) < std::pair(layer(b), b->TabIndex());
+  });
+  std::map<HWND, const Control*> previous;  // by parent window
+  for (Control* control : order) {
+    HWND hwnd = windows_.at(control);
+    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const Control*& before = previous[GetParent(hwnd)];
+    const auto is_option = [](const Control* c) {
+      return dynamic_cast<const tz::forms::OptionButton*>(c) != nullptr;
+    };
+    const bool continues_group = before != nullptr && is_option(control) && is_option(before) &&
+                                 before->Container() == control->Container();
+    if (!continues_group) {
+      SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_GROUP);
+    }
+    before = control;
+  }
 }
 
 HWND Win32FormPeer::CreateControlWindow(Control& control) {
@@ -348,7 +390,7 @@ HWND Win32FormPeer::CreateControlWindow(Control& control) {
   } else if (auto* frame = dynamic_cast<tz::forms::Frame*>(&control)) {
     window_class = L"BUTTON";
     caption = Wide(frame->Caption());
-    style = WS_CHILD | BS_GROUPBOX;
+    style |= BS_GROUPBOX;
   } else if (auto* text = dynamic_cast<tz::forms::TextBox*>(&control)) {
     window_class = L"EDIT";
     caption = Wide(text->GetText());
@@ -371,10 +413,6 @@ HWND Win32FormPeer::CreateControlWindow(Control& control) {
   HWND hwnd = CreateWindowExW(ex_style, window_class, caption.c_str(), style, r.left, r.top,
                               r.right - r.left, r.bottom - r.top, ParentOf(control),
                               reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
-  // A frame lies below the controls drawn inside it.
-  if (dynamic_cast<tz::forms::Frame*>(&control) != nullptr) {
-    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
   if (window_class == kBoxClass || window_class == kImageClass) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
   }

@@ -35,6 +35,7 @@ class Win32FormPeer : public tz::forms::FormPeer {
 
  private:
   void CreateControls();
+  void ArrangeSiblings();
   HWND CreateControlWindow(tz::forms::Control& control);
   HWND ParentOf(const tz::forms::Control& control) const;
   RECT PixelRect(const tz::forms::Control& control) const;

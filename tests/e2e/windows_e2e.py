@@ -1,7 +1,8 @@
 """The Windows program end to end, under Wine on Xvfb with openbox, in a Japanese (code page
 932) configuration: the default frame, the menu, a drag, a frame restored from the command line
-and saved through the real dialogs, the display modes with a stand-in desktop window, and a
-shortcut written through the system's shell link object and read back by lnkinfo.
+and saved through the real dialogs, the display modes with a stand-in desktop window, the
+shortcut dialog's pixels and tab order, and a shortcut written through the system's shell link
+object and read back by lnkinfo.
 
 Usage: python3 windows_e2e.py PATH/TO/build-windows
 """
@@ -19,6 +20,25 @@ BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build-windows
 CLASS = "tazel.exe"
 NAVY = (0, 0, 128)
 RED = (255, 0, 0)
+
+
+TWIPS = 15  # twips per pixel at Wine's 96 pixels per inch
+# The shortcut dialog's controls as it opens, in twips from its client area's top left corner.
+TXT_NAME = ("enabled text", 540, 360, 4245, 315)
+TXT_FILE = ("enabled text", 540, 3300, 3495, 315)
+DIALOG_CONTROLS = [
+    ("group", 120, 120, 4875, 675), TXT_NAME,
+    ("group", 120, 960, 4875, 1935),
+    ("selected option", 300, 1260, 2115, 315), ("option", 300, 1620, 2115, 315),
+    ("option", 300, 1980, 2115, 315),
+    ("disabled text", 540, 2400, 3495, 315), ("disabled button", 4080, 2400, 795, 315),
+    ("group", 120, 3060, 4875, 675), TXT_FILE, ("button", 4080, 3300, 795, 315),
+    ("button", 2400, 4020, 1215, 555), ("button", 3780, 4020, 1215, 555),
+]
+
+
+def lum(rgb):
+    return sum(rgb) / 3
 
 
 def wine_env(desktop):
@@ -115,6 +135,55 @@ class WindowsProgram(unittest.TestCase):
         height = len(col) - col.index(NAVY) - col[::-1].index(NAVY)
         return width, height
 
+    def open_shortcut_dialog(self, g):
+        """"ｼｮｰﾄｶｯﾄの作成" from the menu; returns the dialog's client geometry once painted."""
+        d = self.desktop
+        self.choose(g, "Down", "Down", "Down", "Down", "Return")
+        dg = d.geometry(self.wait_titled("ｼｮｰﾄｶｯﾄの作成"))
+        d.wait_painted(dg)
+        return dg
+
+    def control_pixels(self, img, dg, control, inset=0):
+        """The pixels of a control's rectangle (twips) in the dialog, as rows."""
+        _, left, top, width, height = control
+        x0, y0 = dg.x + left // TWIPS + inset, dg.y + top // TWIPS + inset
+        w, h = width // TWIPS - 2 * inset, height // TWIPS - 2 * inset
+        return [[img.pixel(x, y) for x in range(x0, x0 + w)] for y in range(y0, y0 + h)]
+
+    def assert_drawn_as(self, img, dg, control, face):
+        """A control's area against what Windows draws for its kind: text boxes white (grey
+        when disabled) inside a sunken edge, buttons in the face colour inside a raised edge
+        with their caption, option buttons with a circle and a caption, group boxes an etched
+        line around the face colour."""
+        kind = control[0]
+        rows = self.control_pixels(img, dg, control)
+        inner = [p for row in rows[3:-3] for p in row[3:-3]]
+        middle_row, middle_col = rows[len(rows) // 2], [row[len(rows[0]) // 2] for row in rows]
+        ink = sum(1 for p in inner if lum(p) < lum(face) * 0.6)
+        what = "%s at %r" % (kind, control[1:])
+        if kind.endswith("text"):
+            expected = (255, 255, 255) if kind == "enabled text" else face
+            self.assertEqual(set(inner), {expected}, what + ": its inside")
+            for first, last in ((middle_row[0], middle_row[-1]), (middle_col[0], middle_col[-1])):
+                self.assertLess(lum(first), lum(face), what + ": a sunken edge, dark at top left")
+                self.assertGreaterEqual(lum(last), lum(face), what + ": light at bottom right")
+        elif kind.endswith("button"):
+            for first, last in ((middle_row[0], middle_row[-1]), (middle_col[0], middle_col[-1])):
+                self.assertGreaterEqual(lum(first), lum(face), what + ": a raised edge, light at top left")
+                self.assertLess(lum(last), lum(face), what + ": dark at bottom right")
+            self.assertIn(face, inner, what + ": its face")
+            caption = ink if kind == "button" else sum(1 for p in inner if p != face)
+            self.assertGreater(caption, 20, what + ": its caption")
+        elif kind.endswith("option"):
+            self.assertIn(face, inner, what + ": its face")
+            self.assertGreater(ink, 30, what + ": its circle and caption")
+        elif kind == "group":
+            # The strip inside the box's left edge, left of the controls within it.
+            strip = [p for row in rows[16:-4] for p in row[3:10]]
+            self.assertEqual(set(strip), {face}, what + ": the face inside the box")
+            self.assertNotEqual(middle_row[0], face, what + ": its etched line")
+        return ink
+
     # -- scenarios ------------------------------------------------------------------------
     def test_default_frame_menu_drag_and_exit(self):
         d = self.desktop
@@ -192,14 +261,56 @@ class WindowsProgram(unittest.TestCase):
                          timeout=30, what="the frame to leave the top-level windows")
         del proc, shell
 
+    def test_shortcut_dialog_drawn_as_windows_draws_it(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        dg = self.open_shortcut_dialog(g)
+        img = d.screenshot()
+        img.save(os.path.join(d.tmp, "shortcut-dialog.png"), dg.x, dg.y, dg.width, dg.height)
+        face = img.pixel(dg.x + 3, dg.y + 3)
+        self.assertGreater(lum(face), 128, "a light dialog face, as the system colours give")
+        ink = {}
+        for control in DIALOG_CONTROLS:
+            ink[control] = self.assert_drawn_as(img, dg, control, face)
+        self.assertGreater(ink[DIALOG_CONTROLS[3]], ink[DIALOG_CONTROLS[4]],
+                           "the selected option button's dot")
+        # Cancel closes it, and the frame beneath takes its menu again.
+        d.click(dg.x + (3780 + 600) // TWIPS, dg.y + (4020 + 270) // TWIPS)
+        harness.wait_for(lambda: d.x("xdotool", "search", "--name", "ｼｮｰﾄｶｯﾄの作成", check=False),
+                         lambda found: not any(d.geometry(int(w)).mapped for w in found.split()),
+                         timeout=30, what="the shortcut dialog to close")
+        self.exit(proc, g)
+
+    def test_shortcut_dialog_tab_order(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        dg = self.open_shortcut_dialog(g)
+        face = d.screenshot().pixel(dg.x + 3, dg.y + 3)
+
+        def typed_into(box):
+            img = d.screenshot()
+            return sum(1 for row in self.control_pixels(img, dg, box, inset=3) for p in row
+                       if lum(p) < lum(face) * 0.6)
+        # OK holds the focus; then Cancel, the name box, the selected place, and past the
+        # disabled folder box and its button to the data file box and its button.
+        d.key("Tab", "Tab")
+        d.xdotool("type", "--delay", "30", "Name")
+        harness.wait_for(lambda: typed_into(TXT_NAME), lambda n: n > 20, timeout=30,
+                         what="the text typed after two Tabs in the name box")
+        d.key("Tab", "Tab")
+        d.xdotool("type", "--delay", "30", "File")
+        harness.wait_for(lambda: typed_into(TXT_FILE), lambda n: n > 20, timeout=30,
+                         what="the text typed after two more Tabs in the data file box")
+        d.key("Tab", "space")
+        self.wait_titled("Tazelﾃﾞｰﾀの参照")
+        d.key("Escape")
+        del proc, wid
+
     def test_shortcut_through_the_shell_link_object(self):
         d = self.desktop
         proc, wid, g = self.start()
         # "ｼｮｰﾄｶｯﾄの作成": the dialog; the name box, then OK, then Yes and the outcome.
-        self.choose(g, "Down", "Down", "Down", "Down", "Return")
-        dialog = self.wait_titled("ｼｮｰﾄｶｯﾄの作成")
-        dg = d.geometry(dialog)
-        d.wait_painted(dg)
+        dg = self.open_shortcut_dialog(g)
         d.click(dg.x + (120 + 420 + 200) // 15, dg.y + (120 + 240 + 150) // 15)
         d.xdotool("type", "--delay", "50", "Frame")
         d.click(dg.x + (2400 + 600) // 15, dg.y + (4020 + 270) // 15)

@@ -1,0 +1,76 @@
+// The Win32 peers of a real form, the shortcut dialog, loaded hidden under the system's own
+// window manager: the order of its child windows and the stops of the Tab key.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/win32/win32_forms.h"
+#include "platform/win32/win32_runtime.h"
+#include "shortcut/form_sc.h"
+
+namespace {
+
+class Win32FormsTest : public ::testing::Test {
+ protected:
+  Win32FormsTest() {
+    tz::platform::BackendTable table;
+    table.runtime = &runtime_;
+    table.forms = &forms_;
+    tz::platform::Connect(table);
+    dialog_.Op_Place(0).SetValue(true);
+    dialog_.Txt_Place.SetEnabled(false);
+    dialog_.Btn_Place.SetEnabled(false);
+    dialog_.Load();
+    window_ = Window(dialog_);
+  }
+  ~Win32FormsTest() override {
+    dialog_.Unload();
+    tz::platform::Connect({});
+  }
+
+  static HWND Window(const tz::forms::Control& control) { return win32::Native(control.hWnd()); }
+
+  // The stops of the Tab key from `from` on, as many as asked for.
+  std::vector<HWND> TabStops(const tz::forms::Control& from, int count) const {
+    std::vector<HWND> stops;
+    HWND at = Window(from);
+    for (int i = 0; i < count; ++i) stops.push_back(at = GetNextDlgTabItem(window_, at, FALSE));
+    return stops;
+  }
+
+  win32::Win32Runtime runtime_;
+  win32::Win32Forms forms_;
+  tz::Form_SC dialog_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(Win32FormsTest, ChildWindowsInTabOrderWithTheGroupBoxesBelowTheirControls) {
+  std::vector<HWND> order;
+  for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    order.push_back(child);
+  }
+  const tz::Form_SC& d = dialog_;
+  const std::vector<HWND> expected = {
+      Window(d.Btn_OK(0)),   Window(d.Btn_OK(1)),   Window(d.Txt_Name),  Window(d.Op_Place(0)),
+      Window(d.Op_Place(1)), Window(d.Op_Place(2)), Window(d.Txt_Place), Window(d.Btn_Place),
+      Window(d.Txt_File),    Window(d.Btn_File),    Window(d.Frame1(0)), Window(d.Frame1(1)),
+      Window(d.Frame1(2))};
+  EXPECT_EQ(order, expected);
+  // Nothing of the form is clipped out of the background that the group boxes show through.
+  EXPECT_EQ(GetWindowLongW(window_, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+}
+
+TEST_F(Win32FormsTest, TabEntersTheOptionGroupAtItsSelectionAndSkipsDisabledControls) {
+  const tz::Form_SC& d = dialog_;
+  EXPECT_EQ(TabStops(d.Btn_OK(0), 6),
+            (std::vector<HWND>{Window(d.Btn_OK(1)), Window(d.Txt_Name), Window(d.Op_Place(0)),
+                               Window(d.Txt_File), Window(d.Btn_File), Window(d.Btn_OK(0))}));
+  dialog_.Op_Place(2).SetValue(true);
+  dialog_.Txt_Place.SetEnabled(true);
+  dialog_.Btn_Place.SetEnabled(true);
+  EXPECT_EQ(TabStops(d.Txt_Name, 4), (std::vector<HWND>{Window(d.Op_Place(2)), Window(d.Txt_Place),
+                                                        Window(d.Btn_Place), Window(d.Txt_File)}));
+}
+
+}  // namespace
