@@ -46,7 +46,7 @@ bool Invalid(int style) {
 
 // The window's place and outer size in twips, as a frame data file's line 2 gives them.
 struct WindowTwips {
-  std::int32_t left, top, width, height;
+  double left, top, width, height;
 };
 
 // A numeric field as a whole number (halves to even); empty when it is not numeric or does not
@@ -56,19 +56,30 @@ std::optional<std::int32_t> WholeNumber(const Text& field) {
   return value ? RoundedLong(*value) : std::nullopt;
 }
 
-std::optional<std::int32_t> Fit32(std::int64_t value) {
+// Twips as they are (7.5 per pixel at 192 dpi gives halves); empty beyond 32 bits.
+std::optional<double> Fit32(double value) {
   if (value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
-  return static_cast<std::int32_t>(value);
+  return value;
 }
 
 // The outer size in twips of a picture area of `pixels`; empty for a negative size, one beyond
 // kLargestFrameScreens screens of `screen_pixels`, or one whose twips do not fit into 32 bits.
-std::optional<std::int32_t> OuterTwips(std::int32_t pixels, std::int32_t twips_per_pixel,
-                                       std::int32_t screen_pixels) {
+std::optional<double> OuterTwips(std::int32_t pixels, double twips_per_pixel,
+                                 std::int32_t screen_pixels) {
   if (pixels < 0 || pixels > kLargestFrameScreens * std::max(screen_pixels, 1)) return std::nullopt;
-  return Fit32(BorderTwips + (static_cast<std::int64_t>(pixels) + 24) * twips_per_pixel);
+  return Fit32(BorderTwips + (static_cast<double>(pixels) + 24) * twips_per_pixel);
+}
+
+// The widest and the tallest of the monitors, the primary's size at least.
+platform::PixelRect LargestMonitor() {
+  platform::PixelRect largest{0, 0, ScreenPixelsX, ScreenPixelsY};
+  for (const platform::PixelRect& monitor : platform::Screen().Monitors()) {
+    largest.width = std::max(largest.width, monitor.width);
+    largest.height = std::max(largest.height, monitor.height);
+  }
+  return largest;
 }
 
 // The geometry of line 2 in twips, or empty when a field is not numeric or out of range. The
@@ -80,10 +91,12 @@ std::optional<WindowTwips> GeometryTwips(const std::array<Text, 4>& fields,
     if (!number) return std::nullopt;
     pixels[i] = *number;
   }
-  const auto left = Fit32(static_cast<std::int64_t>(pixels[0]) * TwipsPerPixelX);
-  const auto top = Fit32(static_cast<std::int64_t>(pixels[1]) * TwipsPerPixelY);
-  const auto width = OuterTwips(pixels[2], TwipsPerPixelX, ScreenPixelsX);
-  const auto height = OuterTwips(pixels[3], TwipsPerPixelY, ScreenPixelsY);
+  // The largest monitor's size: a picture is fitted to the monitor that its frame stands on.
+  const platform::PixelRect largest = LargestMonitor();
+  const auto left = Fit32(static_cast<double>(pixels[0]) * TwipsPerPixelX);
+  const auto top = Fit32(static_cast<double>(pixels[1]) * TwipsPerPixelY);
+  const auto width = OuterTwips(pixels[2], TwipsPerPixelX, largest.width);
+  const auto height = OuterTwips(pixels[3], TwipsPerPixelY, largest.height);
   if (!left || !top || !width || !height) return std::nullopt;
   return WindowTwips{*left, *top, *width, *height};
 }
@@ -92,6 +105,20 @@ std::optional<std::int32_t> Colour(const Text& field) {
   const std::optional<std::int32_t> colour = WholeNumber(field);
   if (!colour || *colour < 0 || *colour > kLargestColour) return std::nullopt;
   return colour;
+}
+
+// A frame that lies on no monitor of the desktop would be lost: it goes to the primary
+// monitor's top-left corner, keeping its size. One that shows on any monitor, even in part,
+// stays where the file puts it.
+void BringBackWhenLost(Form_TAZEL& frame, const std::array<std::int32_t, 4>& pixels) {
+  const std::int32_t border = PixelsTowardZero(BorderTwips, TwipsPerPixelX);
+  const platform::PixelRect window{pixels[0], pixels[1], pixels[2] + 24 + border,
+                                   pixels[3] + 24 + border};
+  const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
+  if (platform::OnAnyMonitor(monitors, window)) return;
+  const platform::PixelRect& primary = monitors.front();
+  frame.Move(static_cast<float>(primary.left * static_cast<double>(TwipsPerPixelX)),
+             static_cast<float>(primary.top * static_cast<double>(TwipsPerPixelY)));
 }
 
 // Applies the file's stages in order (picture, geometry, colour, display mode) and stops at the
@@ -109,7 +136,7 @@ bool ApplyFrameData(const RawFrameData& raw) {
   if (!window) return Invalid(kError);
   frame.Move(static_cast<float>(window->left), static_cast<float>(window->top),
              static_cast<float>(window->width), static_cast<float>(window->height));
-  if (pixels[1] > ScreenPixelsY && pixels[0] > ScreenPixelsX) frame.Move(0, 0);
+  BringBackWhenLost(frame, pixels);
 
   const std::optional<std::int32_t> colour = Colour(raw.colour);
   if (!colour) return Invalid(kError);
@@ -138,12 +165,12 @@ FrameRecord CurrentFrame() {
   Form_TAZEL& frame = *FrameWindow;
   FrameRecord record;
   record.picture_path = PicturePath;
-  record.left = CLng(frame.Left()) / TwipsPerPixelX;
-  record.top = CLng(frame.Top()) / TwipsPerPixelY;
+  record.left = PixelsTowardZero(frame.Left(), TwipsPerPixelX);
+  record.top = PixelsTowardZero(frame.Top(), TwipsPerPixelY);
   record.width =
-      CLng(std::floor((static_cast<double>(frame.Width()) - BorderTwips) / TwipsPerPixelX)) - 24;
+      PixelsFloored(static_cast<double>(frame.Width()) - BorderTwips, TwipsPerPixelX) - 24;
   record.height =
-      CLng(std::floor((static_cast<double>(frame.Height()) - BorderTwips) / TwipsPerPixelY)) - 24;
+      PixelsFloored(static_cast<double>(frame.Height()) - BorderTwips, TwipsPerPixelY) - 24;
   record.display_mode = CheckedDisplayMode(frame);
   record.colour = frame.Pic_Back(0).BackColor();
   return record;

@@ -15,8 +15,8 @@ namespace tz {
 
 Text AppDir;
 std::int32_t BorderTwips = 0;
-std::int32_t TwipsPerPixelX = 0;
-std::int32_t TwipsPerPixelY = 0;
+float TwipsPerPixelX = 0;
+float TwipsPerPixelY = 0;
 std::int32_t ScreenPixelsX = 0;
 std::int32_t ScreenPixelsY = 0;
 Text PicturePath;
@@ -39,12 +39,13 @@ std::vector<std::unique_ptr<Form_TAZEL>>& RetiredFrames() {
 
 void MeasureScreen() {
   const platform::ScreenInfo& screen = platform::Screen();
-  ScreenPixelsX = CLng(screen.Width()) / CLng(screen.TwipsPerPixelX());
-  ScreenPixelsY = CLng(screen.Height()) / CLng(screen.TwipsPerPixelY());
-  TwipsPerPixelX = CLng(screen.TwipsPerPixelX());
-  TwipsPerPixelY = CLng(screen.TwipsPerPixelY());
+  ScreenPixelsX = PixelsTowardZero(screen.Width(), screen.TwipsPerPixelX());
+  ScreenPixelsY = PixelsTowardZero(screen.Height(), screen.TwipsPerPixelY());
+  TwipsPerPixelX = screen.TwipsPerPixelX();
+  TwipsPerPixelY = screen.TwipsPerPixelY();
 }
 
+// Centred on the primary monitor, wherever that stands on the desktop.
 void ShowDefaultFrame() {
   PicturePath.clear();
   DataFilePath.clear();
@@ -53,8 +54,11 @@ void ShowDefaultFrame() {
   frame.SetWidth(static_cast<float>(BorderTwips + 274 * TwipsPerPixelX));
   frame.SetHeight(static_cast<float>(BorderTwips + 174 * TwipsPerPixelY));
   const platform::ScreenInfo& screen = platform::Screen();
-  const std::int32_t left = CLng(screen.Width() - frame.Width()) / 2;
-  const std::int32_t top = CLng(screen.Height() - frame.Height()) / 2;
+  const platform::PixelRect primary = screen.Monitors().front();
+  const double left =
+      primary.left * static_cast<double>(TwipsPerPixelX) + CLng(screen.Width() - frame.Width()) / 2;
+  const double top = primary.top * static_cast<double>(TwipsPerPixelY) +
+                     CLng(screen.Height() - frame.Height()) / 2;
   frame.Move(static_cast<float>(left), static_cast<float>(top));
   frame.SPop_2(2).SetChecked(true);
   frame.Show();

@@ -17,8 +17,11 @@ class Form_TAZEL;
 extern Text AppDir;
 // The frame window's outer width less its client width, in twips; serves both directions.
 extern std::int32_t BorderTwips;
-extern std::int32_t TwipsPerPixelX;
-extern std::int32_t TwipsPerPixelY;
+// Twips per device pixel, as the screen's logical dpi gives them (1440 / dpi): whole at 96, 120
+// and 144 dpi, 7.5 at 192 dpi, and kept so, since a rounded value would size every pixel wrong.
+extern float TwipsPerPixelX;
+extern float TwipsPerPixelY;
+// The primary monitor's size in pixels.
 extern std::int32_t ScreenPixelsX;
 extern std::int32_t ScreenPixelsY;
 // The frame's picture file; empty at start and after a cancelled picture dialog.

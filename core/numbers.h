@@ -36,4 +36,22 @@ inline std::int16_t CInt(double value) {
   return static_cast<std::int16_t>(rounded);
 }
 
+// Whole pixels in a length of twips. With whole twips per pixel: the twips rounded, then
+// divided with the remainder dropped (toward zero), or floored. A twips per pixel that is not
+// whole (7.5 at 192 dpi) leaves lengths between pixels (a halved difference, a border rounded
+// to whole twips): there the nearest pixel, where the window system shows the length, counts.
+inline bool IsWhole(double value) {
+  return value == std::floor(value);
+}
+
+inline std::int32_t PixelsTowardZero(double twips, double twips_per_pixel) {
+  if (!IsWhole(twips_per_pixel)) return CLng(twips / twips_per_pixel);
+  return CLng(twips) / CLng(twips_per_pixel);
+}
+
+inline std::int32_t PixelsFloored(double twips, double twips_per_pixel) {
+  if (!IsWhole(twips_per_pixel)) return CLng(twips / twips_per_pixel);
+  return CLng(std::floor(twips / twips_per_pixel));
+}
+
 }  // namespace tz

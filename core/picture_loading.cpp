@@ -24,7 +24,17 @@ void SetPointer(int pointer) {
 // The picture's natural size in whole pixels, as the measuring box gives it.
 PixelSize MeasuredSize(forms::PictureBox& measure, const platform::PictureRef& picture) {
   measure.SetPicture(picture);
-  return {CLng(measure.Width()) / TwipsPerPixelX, CLng(measure.Height()) / TwipsPerPixelY};
+  return {PixelsTowardZero(measure.Width(), TwipsPerPixelX),
+          PixelsTowardZero(measure.Height(), TwipsPerPixelY)};
+}
+
+// The size of the monitor that holds the frame's top-left corner; the primary's when none does.
+PixelSize MonitorSize(const Form_TAZEL& frame) {
+  const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
+  const platform::PixelRect& monitor =
+      platform::MonitorAt(monitors, PixelsTowardZero(frame.Left(), TwipsPerPixelX),
+                          PixelsTowardZero(frame.Top(), TwipsPerPixelY));
+  return {monitor.width, monitor.height};
 }
 
 void FitFrameTo(Form_TAZEL& frame, PixelSize picture) {
@@ -68,7 +78,7 @@ void LoadPictureFile() {
   Form_TAZEL& frame = *FrameWindow;
   frame.Img_Pic.SetPicture(picture);
   const PixelSize natural = MeasuredSize(frame.Pic_Back(1), picture);
-  FitFrameTo(frame, FitToScreen(natural, {ScreenPixelsX, ScreenPixelsY}));
+  FitFrameTo(frame, FitToScreen(natural, MonitorSize(frame)));
   frame.Pic_Back(1).SetPicture(nullptr);
   SetPointer(platform::vbDefault);
 }

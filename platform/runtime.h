@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/forms/picture.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/types.h"
 
@@ -13,13 +14,18 @@ namespace tz::platform {
 using forms::PictureRef;
 using forms::Twips;
 
+// The screen: the primary monitor's size, the twips per pixel, and every monitor of the desktop.
 class ScreenInfo {
  public:
   virtual ~ScreenInfo() = default;
+  // The primary monitor's width and height.
   virtual Twips Width() const = 0;
   virtual Twips Height() const = 0;
   virtual float TwipsPerPixelX() const = 0;
   virtual float TwipsPerPixelY() const = 0;
+  // Every monitor, the primary first. A backend that knows only one screen gives the primary's
+  // size at 0, 0.
+  virtual std::vector<PixelRect> Monitors() const;
 };
 
 // Mouse pointers of the screen.

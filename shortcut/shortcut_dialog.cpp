@@ -26,11 +26,22 @@ std::unique_ptr<Form_SC>& RetiredWindow() {
   return retired;
 }
 
-// Centred on the screen at its outer size: the difference rounded, then halved toward zero.
-std::int32_t CentredPosition(std::int32_t twips_per_pixel, std::int32_t screen_pixels,
-                             forms::Twips size) {
-  const std::int32_t screen = twips_per_pixel * screen_pixels;
-  return CLng(static_cast<double>(screen) - static_cast<double>(size)) / 2;
+// Centred on a monitor at its outer size: the difference rounded, then halved toward zero, from
+// the monitor's own edge.
+double CentredPosition(double twips_per_pixel, int monitor_start, int monitor_pixels,
+                       forms::Twips size) {
+  return monitor_start * twips_per_pixel +
+         CLng(twips_per_pixel * monitor_pixels - static_cast<double>(size)) / 2;
+}
+
+// The monitor that holds the most of the frame window, the dialog's owner.
+platform::PixelRect OwnersMonitor() {
+  const Form_TAZEL& frame = *FrameWindow;
+  const platform::PixelRect owner{PixelsTowardZero(frame.Left(), TwipsPerPixelX),
+                                  PixelsTowardZero(frame.Top(), TwipsPerPixelY),
+                                  PixelsTowardZero(frame.Width(), TwipsPerPixelX),
+                                  PixelsTowardZero(frame.Height(), TwipsPerPixelY)};
+  return platform::MonitorOf(platform::Screen().Monitors(), owner);
 }
 
 // Shows a field's message and moves the focus into the field; false for the caller to stop on.
@@ -125,8 +136,11 @@ void ShowShortcutDialog() {
   Form_SC& form = *ShortcutWindow;
   form.Load();
   ShortcutDialog = &form;
-  form.Move(static_cast<float>(CentredPosition(TwipsPerPixelX, ScreenPixelsX, form.Width())),
-            static_cast<float>(CentredPosition(TwipsPerPixelY, ScreenPixelsY, form.Height())));
+  const platform::PixelRect monitor = OwnersMonitor();
+  form.Move(static_cast<float>(
+                CentredPosition(TwipsPerPixelX, monitor.left, monitor.width, form.Width())),
+            static_cast<float>(
+                CentredPosition(TwipsPerPixelY, monitor.top, monitor.height, form.Height())));
   form.SetIcon(FrameWindow->Icon());
   form.Op_Place(0).SetValue(true);
   form.Txt_Place.SetEnabled(false);

@@ -16,10 +16,18 @@ struct FakeArea {
 class FakeScreen : public platform::ScreenInfo {
  public:
   explicit FakeScreen(FakeBackend& fake) : fake_(fake) {}
-  forms::Twips Width() const override { return fake_.screen_width_pixels * TwipsPerPixelX(); }
-  forms::Twips Height() const override { return fake_.screen_height_pixels * TwipsPerPixelY(); }
+  forms::Twips Width() const override {
+    return static_cast<float>(Monitors().front().width) * TwipsPerPixelX();
+  }
+  forms::Twips Height() const override {
+    return static_cast<float>(Monitors().front().height) * TwipsPerPixelY();
+  }
   float TwipsPerPixelX() const override { return fake_.twips_per_pixel_x; }
   float TwipsPerPixelY() const override { return fake_.twips_per_pixel_y; }
+  std::vector<platform::PixelRect> Monitors() const override {
+    if (!fake_.monitors.empty()) return fake_.monitors;
+    return {{0, 0, fake_.screen_width_pixels, fake_.screen_height_pixels}};
+  }
 
  private:
   FakeBackend& fake_;

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/fake/fake_dialog_script.h"
 #include "platform/forms/form.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/types.h"
 
@@ -52,6 +53,9 @@ class FakeBackend {
   int screen_height_pixels = 768;
   float twips_per_pixel_x = 15;
   float twips_per_pixel_y = 15;
+  // Every monitor, the primary first, whose size then replaces the screen size above; empty:
+  // the one primary monitor of the screen size at 0, 0.
+  std::vector<platform::PixelRect> monitors;
   Text app_path = u"/opt/tazel";
   Text command_line;
   Text help_file;

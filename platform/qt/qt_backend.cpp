@@ -10,6 +10,7 @@
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_runtime.h"
+#include "platform/qt/qt_scaling.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/qt/qt_windows.h"
 
@@ -49,7 +50,9 @@ int Run(int argc, char** argv, void (*entry)()) {
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   QApplication::setApplicationName(QStringLiteral("tazel"));
+  DevicePixels device_pixels;
   QApplication app(qt_argc, qt_argv);
+  device_pixels.Restore();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
 

@@ -57,6 +57,8 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(int style) {
 
 }  // namespace
 
+// Qt scales none of the program's windows (see qt_backend.cpp), so that its geometries are
+// device pixels and its logical dpi is the desktop's (Xft.dpi on X11).
 QtScreen::QtScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -64,6 +66,22 @@ QtScreen::QtScreen() {
   width_pixels_ = geometry.width();
   height_pixels_ = geometry.height();
   twips_per_pixel_ = static_cast<float>(1440.0 / (dpi > 0 ? dpi : 96.0));
+}
+
+std::vector<platform::PixelRect> QtScreen::Monitors() const {
+  std::vector<platform::PixelRect> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect g = screen->geometry();
+    const platform::PixelRect monitor{g.x(), g.y(), g.width(), g.height()};
+    if (screen == primary) {
+      monitors.insert(monitors.begin(), monitor);
+    } else {
+      monitors.push_back(monitor);
+    }
+  }
+  if (monitors.empty()) monitors.push_back({0, 0, width_pixels_, height_pixels_});
+  return monitors;
 }
 
 void QtRuntime::SetMousePointer(int pointer) {
@@ -142,10 +160,14 @@ platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded) 
                                          natural);
 }
 
+// The largest size that a picture is fitted to: the widest and the tallest monitor's. The frame
+// fits a picture to the monitor it stands on, never more than this.
 QSize ScreenPixels() {
-  const platform::ScreenInfo& screen = platform::Screen();
-  return QSize(qRound(screen.Width() / screen.TwipsPerPixelX()),
-               qRound(screen.Height() / screen.TwipsPerPixelY()));
+  QSize largest;
+  for (const platform::PixelRect& monitor : platform::Screen().Monitors()) {
+    largest = largest.expandedTo(QSize(monitor.width, monitor.height));
+  }
+  return largest;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ class QtScreen : public platform::ScreenInfo {
   forms::Twips Height() const override { return height_pixels_ * twips_per_pixel_; }
   float TwipsPerPixelX() const override { return twips_per_pixel_; }
   float TwipsPerPixelY() const override { return twips_per_pixel_; }
+  // Qt's screens as they stand now, the primary first.
+  std::vector<platform::PixelRect> Monitors() const override;
 
  private:
   int width_pixels_;

@@ -1,4 +1,6 @@
 // Start-up: the shared state and the default frame.
+#include <cmath>
+
 #include "core/module_tazel.h"
 #include "fixture.h"
 #include "platform/paths.h"
@@ -63,6 +65,35 @@ TEST_F(MainTest, CentringHalvesTowardZero) {
     fake_.twips_per_pixel_x = static_cast<float>(c.twips_per_pixel);
     Start();
     EXPECT_EQ(Frame().Left(), c.expected_left) << c.screen_pixels << " px";
+  }
+}
+
+// The default frame stands centred on the primary monitor, also when that is not leftmost.
+TEST_F(MainTest, DefaultFrameIsCentredOnThePrimaryMonitor) {
+  fake_.monitors = {{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
+  Start();
+  EXPECT_EQ(ScreenPixelsX, 1024);
+  EXPECT_EQ(ScreenPixelsY, 768);
+  EXPECT_EQ(Frame().Left(), 2291 * 15);
+  EXPECT_EQ(Frame().Top(), 293 * 15);
+}
+
+// Twips per pixel follow the screen's dpi unrounded, so that the frame keeps its pixels at
+// every scale: 274 x 174 client pixels, the picture 10 pixels inside, the default frame
+// centred at the same pixels.
+TEST_F(MainTest, DefaultFrameKeepsItsPixelsAtEveryDpi) {
+  for (const float twips_per_pixel : {15.0f, 12.0f, 10.0f, 7.5f}) {
+    fake_.twips_per_pixel_x = fake_.twips_per_pixel_y = twips_per_pixel;
+    Start();
+    // Where the window system shows a length: the nearest pixel.
+    const auto pixels = [&](float twips) { return std::lround(twips / twips_per_pixel); };
+    EXPECT_EQ(TwipsPerPixelX, twips_per_pixel);
+    EXPECT_EQ(pixels(Frame().ScaleWidth()), 274) << twips_per_pixel;
+    EXPECT_EQ(pixels(Frame().ScaleHeight()), 174) << twips_per_pixel;
+    EXPECT_EQ(pixels(Frame().Img_Pic.Left()), 10) << twips_per_pixel;
+    EXPECT_EQ(pixels(Frame().Img_Pic.Width()), 254) << twips_per_pixel;
+    EXPECT_EQ(pixels(Frame().Left()), 371) << twips_per_pixel;
+    EXPECT_EQ(pixels(Frame().Top()), 293) << twips_per_pixel;
   }
 }
 

@@ -118,6 +118,29 @@ TEST_F(PictureLoadingTest, LargePicturesAreFittedAroundTheUnchangedCorner) {
   }
 }
 
+// A picture is fitted to the monitor that holds the frame's top-left corner: a 3000 x 2000
+// picture on a 1024 x 768 monitor beside a 1920 x 1080 one.
+TEST_F(PictureLoadingTest, PictureIsFittedToTheMonitorOfTheFramesCorner) {
+  fake_.monitors = {{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
+  const Text path = WriteBmp("big.bmp", 3000, 2000);
+  const struct {
+    int left, top;
+    int picture_width, picture_height;
+  } cases[] = {
+      {2000, 100, 1024, 683},  // the primary: 3000 x 2000 at 0.3413
+      {100, 100, 1620, 1080},  // the larger monitor: the height decides, 0.54
+      {1900, 900, 1620, 1080},  // its corner on the larger one, the rest beyond it
+      {1950, 800, 1024, 683},  // on none: the primary
+  };
+  for (const auto& c : cases) {
+    Frame().Move(static_cast<float>(c.left * 15), static_cast<float>(c.top * 15));
+    ChooseFromMenu(path);
+    EXPECT_EQ(ClientWidthPixels() - 24, c.picture_width) << c.left;
+    EXPECT_EQ(ClientHeightPixels() - 24, c.picture_height) << c.left;
+    EXPECT_EQ(Pixels(Frame().Left()), c.left);
+  }
+}
+
 TEST_F(PictureLoadingTest, EarlyStopsNeverSetTheHourglass) {
   const Text shown = WriteBmp("shown.bmp", 50, 40);
   ChooseFromMenu(shown);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -184,6 +185,31 @@ TEST_F(FrameDataTest, SavedBytesInTheCodePage) {
 
 // Line 2 of the file takes the window's edges toward zero and its picture area floored, so
 // that a window between whole pixels is saved at the pixel it covers.
+// At every scale a saved line 2 comes back as the same pixels, and saving again writes the same
+// line, round after round: twips per pixel that are not whole (7.5 at 192 dpi) and a border
+// of an odd number of pixels (whose twips are rounded) included.
+TEST_F(FrameDataTest, RoundTripsAreExactAtEveryDpi) {
+  const std::string picture = text::ToUtf8(WritePicture("p.bmp", 10, 10));
+  for (const float twips_per_pixel : {15.0f, 12.0f, 10.0f, 7.5f}) {
+    for (const int border : {8, 7}) {
+      for (const char* line : {"100,50,320,240", "-21,-33,200,150", "1001,767,203,1"}) {
+        SCOPED_TRACE(std::to_string(twips_per_pixel) + " " + std::to_string(border) + " " + line);
+        fake_.twips_per_pixel_x = fake_.twips_per_pixel_y = twips_per_pixel;
+        fake_.non_client_pixels = border;
+        Start();
+        Write("TData01.tzd", picture + "\r\n" + line + "\r\n2\r\n0\r\n");
+        for (int round = 0; round < 4; ++round) {
+          ASSERT_TRUE(Load("TData01.tzd"));
+          EXPECT_EQ(std::lround(Frame().Left() / twips_per_pixel), std::stoi(line));
+          Save(TextPathOf("TData01.tzd"));
+          const std::string saved = ReadBack("TData01.tzd");
+          EXPECT_EQ(saved.substr(saved.find("\r\n") + 2, std::strlen(line)), line);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FrameDataTest, SavedGeometryOfAWindowBetweenPixels) {
   PicturePath = u"/p.bmp";
   Frame().Move(-314.5f, 29.0f, static_cast<float>(BorderTwips + (100 + 24) * 15 + 14),
@@ -369,17 +395,30 @@ TEST_F(FrameDataTest, LoadFromTheMenuAsksForTheFile) {
   EXPECT_EQ(Prompts(), std::vector<Text>{u"ファイルがありません。"});
 }
 
-TEST_F(FrameDataTest, WindowBeyondBothScreenEdgesComesToTheCorner) {
+// A window that shows on no monitor, not even in part, comes to the primary's top-left corner;
+// one that shows on any monitor stays. The window is 300 x 200 picture pixels plus 24 and the
+// 8-pixel border: 332 x 232.
+TEST_F(FrameDataTest, WindowOnNoMonitorComesToThePrimarysCorner) {
   const std::string picture = text::ToUtf8(WritePicture("p.bmp", 10, 10));
+  using Layout = std::vector<platform::PixelRect>;
+  const Layout single{{0, 0, 1024, 768}};
+  // A 1024 x 768 primary to the right of a 1920 x 1080 monitor.
+  const Layout two{{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
   const struct {
+    const Layout& monitors;
     const char* left_top;
     const char* bounds;
   } cases[] = {
-      {"1025,769", "0,0 300x200"},      {"1025,100", "1025,100 300x200"},
-      {"100,769", "100,769 300x200"},   {"1025,768", "1025,768 300x200"},  // both strictly greater
-      {"1024,769", "1024,769 300x200"}, {"1024.6,768.6", "0,0 300x200"},
+      {single, "1025,769", "0,0 300x200"},        {single, "1024.6,768.6", "0,0 300x200"},
+      {single, "1025,100", "0,0 300x200"},        {single, "100,768", "0,0 300x200"},
+      {single, "1023,767", "1023,767 300x200"},   {single, "-20,-20", "-20,-20 300x200"},
+      {single, "-331,-231", "-331,-231 300x200"}, {single, "-332,100", "0,0 300x200"},
+      {two, "1500,850", "1500,850 300x200"},      {two, "1500,300", "1500,300 300x200"},
+      {two, "2500,700", "2500,700 300x200"},      {two, "2500,800", "1920,0 300x200"},
+      {two, "2944,0", "1920,0 300x200"},          {two, "100,1080", "1920,0 300x200"},
   };
   for (const auto& c : cases) {
+    fake_.monitors = c.monitors;
     Write("far.tzd", picture + "\r\n" + c.left_top + ",300,200\r\n2\r\n0\r\n");
     EXPECT_TRUE(Load("far.tzd"));
     EXPECT_EQ(Bounds(), c.bounds) << c.left_top;

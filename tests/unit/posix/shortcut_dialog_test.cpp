@@ -1,6 +1,7 @@
 // The shortcut dialog: how it opens, OK's tests in their order, and its life cycle.
 #include "shortcut/shortcut_dialog.h"
 
+#include <cmath>
 #include <algorithm>
 #include <fstream>
 
@@ -108,9 +109,11 @@ TEST_F(ShortcutDialogTest, CentringRoundsTheDifferenceThenHalvesTowardZero) {
     float left, top;
   };
   const Case cases[] = {
-      // 14 twips per pixel (13.5 rounded) x 987 = 13818 less 5224.5 = 8593.5 -> 8594 -> 4297;
-      // 14 x 740 = 10360 less 4804.5 = 5555.5 -> 5556 -> 2778.
-      {13.5f, 7, 1024, 768, 4297, 2778},
+      // 7.5 twips per pixel (192 dpi), kept unrounded: 7.5 x 1024 = 7680 less 5197.5 = 2482.5
+      // -> 2482 -> 1241; 7.5 x 768 = 5760 less 4777.5 = 982.5 -> 982 -> 491.
+      {7.5f, 9, 1024, 768, 1241, 491},
+      // 2497.5 -> 2498 -> 1249 and 997.5 -> 998 -> 499.
+      {7.5f, 7, 1024, 768, 1249, 499},
       // A screen narrower than the dialog: 4515 - 5250 = -735 -> -367.
       {15, 8, 301, 768, -367, 3345},
   };
@@ -124,6 +127,30 @@ TEST_F(ShortcutDialogTest, CentringRoundsTheDifferenceThenHalvesTowardZero) {
     EXPECT_EQ(form.Left(), c.left) << c.twips_per_pixel;
     EXPECT_EQ(form.Top(), c.top) << c.twips_per_pixel;
     UnloadShortcutDialog();
+  }
+}
+
+// The dialog opens centred on the monitor that holds the most of the frame window.
+TEST_F(ShortcutDialogTest, CentredOnTheMonitorOfTheFrame) {
+  // A 1024 x 768 primary to the right of a 1920 x 1080 monitor.
+  fake_.monitors = {{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
+  Start();
+  const struct {
+    int frame_left, frame_top;
+    int monitor_left, monitor_width, monitor_height;
+  } cases[] = {
+      {2291, 293, 1920, 1024, 768},  // the default frame, on the primary
+      {100, 100, 0, 1920, 1080},     {1800, 900, 0, 1920, 1080},  // mostly on the left monitor
+      {1900, 100, 1920, 1024, 768},                               // mostly on the primary
+      {5000, 5000, 1920, 1024, 768},                              // on none: the primary
+  };
+  for (const auto& c : cases) {
+    Frame().Move(static_cast<float>(c.frame_left * 15), static_cast<float>(c.frame_top * 15));
+    Form_SC& form = Open();
+    EXPECT_EQ(form.Left(),
+              c.monitor_left * 15 + std::trunc((c.monitor_width * 15 - form.Width()) / 2))
+        << c.frame_left;
+    EXPECT_EQ(form.Top(), std::trunc((c.monitor_height * 15 - form.Height()) / 2)) << c.frame_left;
   }
 }
 

@@ -1,0 +1,32 @@
+// Monitors of the desktop in device pixels, and the choice of the monitor that a frame or a
+// dialog belongs to.
+#pragma once
+
+#include <vector>
+
+namespace tz::platform {
+
+// A monitor's place and size on the desktop (or any rectangle), in device pixels.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelRect&) const = default;
+  bool Contains(int x, int y) const {
+    return x >= left && y >= top && 0LL + x - left < width && 0LL + y - top < height;
+  }
+};
+
+// The area that two rectangles share, in square pixels; 0 when they do not meet.
+long long OverlapArea(const PixelRect& a, const PixelRect& b);
+
+// With `monitors` as ScreenInfo::Monitors gives them (the primary first, never empty):
+// the monitor that holds the point, the primary when none does;
+const PixelRect& MonitorAt(const std::vector<PixelRect>& monitors, int x, int y);
+// the monitor that holds the most of the rectangle, the primary when it lies on none.
+const PixelRect& MonitorOf(const std::vector<PixelRect>& monitors, const PixelRect& rect);
+// Whether any part of the rectangle lies on a monitor.
+bool OnAnyMonitor(const std::vector<PixelRect>& monitors, const PixelRect& rect);
+
+}  // namespace tz::platform
