@@ -425,6 +425,19 @@ TEST_F(FrameDataTest, WindowOnNoMonitorComesToThePrimarysCorner) {
   }
 }
 
+// A picture fitted to a monitor larger than the primary is no size beyond the screens; twice the
+// largest monitor still is.
+TEST_F(FrameDataTest, LargestFrameFollowsTheLargestMonitor) {
+  const std::string picture = text::ToUtf8(WritePicture("p.bmp", 10, 10));
+  fake_.monitors = {{0, 0, 1024, 768}, {1024, 0, 3840, 2160}};
+  Write("wide.tzd", picture + "\r\n1100,10,3816,2136\r\n2\r\n0\r\n");
+  EXPECT_TRUE(Load("wide.tzd"));
+  EXPECT_EQ(Bounds(), "1100,10 3816x2136");
+  Write("wider.tzd", picture + "\r\n1100,10,7681,100\r\n2\r\n0\r\n");
+  EXPECT_FALSE(Load("wider.tzd"));
+  EXPECT_EQ(Prompts().back(), kInvalid);
+}
+
 TEST_F(FrameDataTest, MissingDataFile) {
   std::filesystem::create_directory(PathOf("folder.tzd"));
   Write(".hidden.tzd", "");
