@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tz::platform {
@@ -106,7 +107,16 @@ std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, 
   if (native.empty() || !StatIs(native, S_IFREG)) return std::nullopt;
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  // A file that is already larger than the bound is refused before anything is read (a sparse
+  // file of gigabytes costs nothing to make); one that grows while it is read stops at the bound.
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (!keep_head && static_cast<std::uint64_t>(info.st_size) > max_bytes)) {
+    close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
+  if (!keep_head) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   bool ok = true;
   while (bytes.size() < max_bytes || !keep_head) {

@@ -34,7 +34,10 @@ HRESULT CopyOut(const Text& value, char* buffer, int cch) {
   if (out.size() > room) {
     out.clear();
     for (std::size_t i = 0; i < value.size();) {
-      const bool pair = i + 1 < value.size() && value[i] >= 0xD800 && value[i] < 0xDC00;
+      // A pair is a high surrogate followed by a low one; any other surrogate is a character
+      // of its own, as the conversion of the whole text takes it.
+      const bool pair = i + 1 < value.size() && value[i] >= 0xD800 && value[i] < 0xDC00 &&
+                        value[i + 1] >= 0xDC00 && value[i + 1] < 0xE000;
       const std::size_t units = pair ? 2 : 1;
       const std::string character = text::ToAnsi(std::u16string_view(value).substr(i, units));
       if (out.size() + character.size() > room) break;

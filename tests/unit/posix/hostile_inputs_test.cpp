@@ -46,6 +46,12 @@ class HostileInputsTest : public ProgramTest {
         .write(bytes.data(), std::ssize(bytes));
     return PathOf(name);
   }
+  // A file that starts with `head` and is `size` bytes long, holes after that.
+  std::string Sparse(const std::string& name, std::string_view head, std::uintmax_t size) const {
+    const std::string path = Write(name, head);
+    std::filesystem::resize_file(path, size);
+    return path;
+  }
   std::string WritePicture(const std::string& name, int width, int height) const {
     return Write(name, BmpFile(Pattern(width, height, {0x336699}), {.bits = 1}));
   }
@@ -218,6 +224,11 @@ TEST_F(HostileInputsTest, PicturesEndInTheProgramsOwnMessage) {
       {"a tiny bitmap declaring 100000 x 100000", Write("x.bmp", huge_bmp), kUndecodable},
       {"a tiny RLE bitmap declaring 100000 x 100000",
        Write("x.bmp", RleBmpFile(8, 100000, 100000, {0}, std::string("\0\1", 2))), kUndecodable},
+      // Its shrinking alone would take gigabytes.
+      {"a 50-byte RLE bitmap of 67,108,864 x 1",
+       Write("x.bmp", RleBmpFile(8, 67108864, 1, {0}, std::string("\0\1", 2))), kUndecodable},
+      // Refused by its size, before it is read.
+      {"a sparse file of 2 GB", Sparse("sparse.bmp", "BM", std::uintmax_t{2} << 30), kUndecodable},
       {"a truncated bitmap", Write("x.bmp", bmp.substr(0, bmp.size() / 2)), kUndecodable},
       {"a bitmap of its headers alone", Write("x.bmp", bmp.substr(0, 54)), kUndecodable},
       {"a folder", PathOf("folder"), kMissing},

@@ -1,5 +1,7 @@
 // The .lnk file: read by the independent lnkinfo, its header bytes, the texts read back by
 // GetShellLinkInfo and their cut, the code page, and files that are not well-formed links.
+#include <fstream>
+
 #include "platform/posix/lnk_file.h"
 #include "platform/text.h"
 #include "shortcut/cshelllink.h"
@@ -96,6 +98,30 @@ TEST_F(LinkFileTest, LongTextsAreCutAt254BytesOfTheCodePage) {
     EXPECT_EQ(args, c.expected) << c.page << " " << c.args.size();
   }
   text::SetCodePage(locale_page);
+}
+
+// Surrogates that do not pair (two high ones in a row, a low one alone, a high one last) are
+// each one character where a long text is cut, as its conversion as a whole has them: what
+// comes back is the start of the whole text in the code page.
+TEST_F(LinkFileTest, LongTextsWithUnpairedSurrogatesAreCutAtWholeCharacters) {
+  const Text a(240, u'a');
+  const Text high = u"\xD83D", low = u"\xDE00";
+  for (const Text& text : {a + high + high + low + Text(30, u'b'), a + low + low + Text(30, u'b'),
+                           a + Text(10, u'b') + high + high + low, Text(253, u'a') + high + low}) {
+    // Written as the link's UTF-16 string data holds it, past the code page.
+    platform::lnk::LinkFields fields;
+    fields.target = AppDir + u"/tazel";
+    fields.arguments = text;
+    const fs::path lnk = temp_dir_ / "Frame.lnk";
+    std::ofstream(lnk, std::ios::binary) << platform::lnk::Write(fields);
+    Text exe, dir, args, icon;
+    std::int32_t index = 0, show = 0;
+    ASSERT_TRUE(cShellLink().GetShellLinkInfo(T(lnk), exe, dir, args, icon, index, show));
+    const std::string cut = text::ToAnsi(args), whole = text::ToAnsi(text);
+    EXPECT_LE(cut.size(), 254u);
+    EXPECT_GE(cut.size(), 245u);
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << text::ToUtf8(args);
+  }
 }
 
 // In code page 932 the target lies in the link information in that code page; characters it
