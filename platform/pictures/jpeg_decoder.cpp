@@ -17,8 +17,10 @@
 #include <csetjmp>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/pictures/orientation.h"
 #include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
@@ -193,10 +195,16 @@ std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int 
   Arrivals arrivals{};
   arrivals.pub.progress_monitor = NoteProgress;
   cinfo.progress = &arrivals.pub;
+  // A picture shown on its side is decoded to fit the bound turned the same way.
+  const int orientation = ExifOrientation(file);
+  const bool swaps = SwapsSides(orientation);
   Output out;
-  const bool ok = Decompress(cinfo, errors, arrivals, file, fit_width, fit_height, out);
+  const bool ok = Decompress(cinfo, errors, arrivals, file, swaps ? fit_height : fit_width,
+                             swaps ? fit_width : fit_height, out);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return std::nullopt;
+  if (swaps) std::swap(out.jpeg.natural_width, out.jpeg.natural_height);
+  out.jpeg.raster = Oriented(std::move(out.jpeg.raster), orientation);
   return std::move(out.jpeg);
 }
 

@@ -8,6 +8,8 @@
 
 namespace tz::pictures {
 
+// A JPEG as it is shown: turned as its Exif orientation says, so that its natural size is the
+// size it shows at (a portrait photo stored on its side is as wide as its stored height).
 struct DecodedJpeg {
   // The decoded pixels: the natural size, or the fitted size of a picture larger than the bound.
   Raster raster;

@@ -275,6 +275,41 @@ std::string PlainJpegFile(int, int, std::uint32_t, const JpegOptions&) {
 
 #endif
 
+std::string ExifBlock(int orientation, bool big_endian) {
+  std::string tiff;
+  auto put16 = [&](unsigned v) {
+    if (big_endian) {
+      Put8(tiff, v >> 8);
+      Put8(tiff, v);
+    } else {
+      Put16(tiff, v);
+    }
+  };
+  auto put32 = [&](std::uint32_t v) {
+    put16(big_endian ? v >> 16 : v & 0xFFFF);
+    put16(big_endian ? v & 0xFFFF : v >> 16);
+  };
+  tiff += big_endian ? "MM" : "II";
+  put16(42);
+  put32(8);  // the first directory follows the header
+  put16(1);  // one entry: the orientation, one SHORT held in the entry itself
+  put16(0x0112);
+  put16(3);
+  put32(1);
+  put16(static_cast<unsigned>(orientation));
+  put16(0);
+  put32(0);  // no further directory
+  return std::string("Exif\0\0", 6) + tiff;
+}
+
+std::string WithApp1(std::string_view jpeg, std::string_view payload) {
+  std::string segment = "\xFF\xE1";
+  Put8(segment, static_cast<unsigned>(payload.size() + 2) >> 8);
+  Put8(segment, static_cast<unsigned>(payload.size() + 2));
+  segment += payload;
+  return std::string(jpeg.substr(0, 2)) + segment + std::string(jpeg.substr(2));
+}
+
 WmfWriter& WmfWriter::Record(std::uint16_t function, std::initializer_list<int> words,
                              std::string_view tail) {
   std::string params;

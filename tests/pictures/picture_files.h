@@ -49,6 +49,11 @@ struct JpegOptions {
 std::string JpegFile(const PixelGrid& pixels, const JpegOptions& options);
 // A JPEG of one colour, quickly made however large.
 std::string PlainJpegFile(int width, int height, std::uint32_t rgb, const JpegOptions& options);
+// An Exif block as an APP1 segment carries it ("Exif", two NULs, a TIFF block) whose first
+// directory holds only the orientation, in little- or big-endian order.
+std::string ExifBlock(int orientation, bool big_endian = false);
+// `jpeg` with an APP1 segment of `payload` right after its start-of-image marker.
+std::string WithApp1(std::string_view jpeg, std::string_view payload);
 
 // A metafile built record by record; Placeable or Plain gives the file.
 class WmfWriter {

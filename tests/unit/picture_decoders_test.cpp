@@ -258,6 +258,58 @@ TEST(JpegDecoderTest, ShownWhenItsImageDataIsCompleteRefusedWhenCutInsideIt) {
   }
 }
 
+// A 40 × 30 picture of four quadrants, stored on its side as a camera stores a portrait photo,
+// turned a quarter clockwise by its Exif orientation: shown 30 × 40 with the stored top left
+// quadrant at the top right. Large, it is still decoded scaled and shrunk row by row, to the
+// size it is fitted to as shown.
+TEST(JpegDecoderTest, ExifOrientationTurnsThePictureAndItsNaturalSize) {
+  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
+  auto quadrants = [](int width, int height) {
+    PixelGrid p{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool left = x < width / 2, top = y < height / 2;
+        p.rgb.push_back(top ? (left ? 0xE02010 : 0x10E020) : (left ? 0x2010E0 : 0xF0F0F0));
+      }
+    }
+    return p;
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    int natural_width, natural_height, width, height;
+  } cases[] = {
+      {"baseline", WithApp1(JpegFile(quadrants(40, 30), {}), ExifBlock(6)), 30, 40, 30, 40},
+      {"progressive, big-endian Exif",
+       WithApp1(JpegFile(quadrants(40, 30), {.progressive = true}), ExifBlock(6, true)), 30, 40, 30,
+       40},
+      // Shown 1500 × 3000, fitted into 1024 × 768 at 384 × 768: decoded at a half.
+      {"larger than the screen", WithApp1(JpegFile(quadrants(3000, 1500), {}), ExifBlock(6)), 1500,
+       3000, 384, 768},
+  };
+  for (const auto& c : cases) {
+    const auto picture = DecodePicture(c.file, 1024, 768);
+    ASSERT_TRUE(picture) << c.name;
+    EXPECT_EQ(picture->natural_width, c.natural_width) << c.name;
+    EXPECT_EQ(picture->natural_height, c.natural_height) << c.name;
+    ASSERT_EQ(picture->raster.width, c.width) << c.name;
+    ASSERT_EQ(picture->raster.height, c.height) << c.name;
+    const int w = c.width, h = c.height;
+    const struct {
+      int x, y;
+      std::uint32_t rgb;
+    } corners[] = {{w * 3 / 4, h / 4, 0xE02010},
+                   {w * 3 / 4, h * 3 / 4, 0x10E020},
+                   {w / 4, h / 4, 0x2010E0},
+                   {w / 4, h * 3 / 4, 0xF0F0F0}};
+    for (const auto& p : corners) {
+      EXPECT_LE(Distance(picture->raster.At(p.x, p.y), kOpaque | p.rgb), 8u)
+          << c.name << " at " << p.x << "," << p.y << ": " << std::hex
+          << picture->raster.At(p.x, p.y);
+    }
+  }
+}
+
 // A JPEG is decoded at a half (1500 × 750) and shrunk as it comes; a bitmap is decoded whole.
 TEST(PictureDecoderTest, LargePictureComesAtItsFittedSizeButKeepsItsNaturalSize) {
   struct Case {
