@@ -1,8 +1,10 @@
-// The floor: the least a Qt 6 Widgets program does to show a picture, a frameless window
-// painting a bitmap at its own size. Usage: tazel-floor PICTURE
+// The floor: the least a Qt 6 Widgets program does to show a picture, a frameless window that
+// loads it through QImage at its full size and paints it, shrunk to fit the screen when it is
+// larger (as feh --scale-down and Tazel fit it). Usage: tazel-floor PICTURE
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -10,11 +12,14 @@ namespace {
 class PictureWindow : public QWidget {
  public:
   explicit PictureWindow(QImage image) : QWidget(nullptr, Qt::FramelessWindowHint), image_(image) {
-    resize(image_.size());
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    resize(image_.size().boundedTo(screen) == image_.size()
+               ? image_.size()
+               : image_.size().scaled(screen, Qt::KeepAspectRatio));
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(rect(), image_); }
 
  private:
   QImage image_;

@@ -4,7 +4,8 @@ Run through bench/run, which builds what this needs first. Each round runs every
 an order that rotates from round to round; the first round is a warm-up whose figures are
 dropped. Every figure is the median over the rounds. The raw lines of xprobe go to
 BUILD/bench/results.txt (results-quick.txt with --quick), the table to docs/performance.md (or
---out).
+--out). BUILD is build/, where scripts/build puts the program that scripts/run starts and
+scripts/install installs.
 """
 
 import argparse
@@ -32,7 +33,8 @@ IDLE_S = 2
 # -- pictures and frame data files ----------------------------------------------------------
 
 def make_pictures(folder):
-    """The three pictures, made once: camera-like JPEGs (4:2:0) and a small bitmap."""
+    """The pictures, made once: camera-like JPEGs (4:2:0), one of them progressive (17.9
+    megapixels, as a camera's), and a small bitmap."""
     os.makedirs(folder, exist_ok=True)
     jobs = {
         "small.bmp": ["-size", "320x240", "plasma:fractal", "-blur", "0x1", "BMP3:%s"],
@@ -42,6 +44,10 @@ def make_pictures(folder):
         "photo-6000.jpg": ["-size", "1500x1000", "plasma:fractal", "-blur", "0x1",
                            "-resize", "6000x4000!", "-attenuate", "0.25", "+noise", "Gaussian",
                            "-sampling-factor", "4:2:0", "-quality", "90", "JPEG:%s"],
+        "photo-progressive.jpg": ["-size", "1296x864", "plasma:fractal", "-blur", "0x1",
+                                  "-resize", "5184x3456!", "-attenuate", "0.25", "+noise",
+                                  "Gaussian", "-sampling-factor", "4:2:0", "-quality", "90",
+                                  "-interlace", "JPEG", "JPEG:%s"],
     }
     paths = {}
     for name, args in jobs.items():
@@ -89,9 +95,13 @@ def cases(build, pictures):
     feh = ["feh", "--borderless", "--scale-down"]
     big = write_frame_data(build, "bench-6000.tzd", pictures["photo-6000.jpg"], *fitted(6000, 4000))
     hd = write_frame_data(build, "bench-1920.tzd", pictures["photo-1920.jpg"], *fitted(1920, 1080))
+    progressive = write_frame_data(build, "bench-progressive.tzd",
+                                   pictures["photo-progressive.jpg"], *fitted(5184, 3456))
     return [
         Case("floor", "floor", "320 × 240 BMP", "tazel-floor", [floor, pictures["small.bmp"]],
              drive=True, instances=True),
+        Case("floor-1920", "floor", "1920 × 1080 JPEG", "tazel-floor",
+             [floor, pictures["photo-1920.jpg"]]),
         Case("feh-320", "feh", "320 × 240 BMP", "feh", feh + [pictures["small.bmp"]]),
         Case("ours-default", "ours", "default frame", "tazel", [tazel], instances=True),
         Case("feh-1920", "feh", "1920 × 1080 JPEG", "feh", feh + [pictures["photo-1920.jpg"]]),
@@ -100,6 +110,10 @@ def cases(build, pictures):
              drive=True, instances=True),
         Case("ours-6000", "ours", "6000 × 4000 JPEG restored", "tazel", [tazel, big],
              drive=True, instances=True),
+        Case("feh-progressive", "feh", "5184 × 3456 progressive JPEG", "feh",
+             feh + [pictures["photo-progressive.jpg"]]),
+        Case("ours-progressive", "ours", "5184 × 3456 progressive JPEG restored", "tazel",
+             [tazel, progressive]),
     ]
 
 
@@ -326,11 +340,15 @@ def report(results, all_cases, options, started, load):
     out("")
     out("Tazel against feh (`feh --borderless --scale-down`, the program a Linux user would")
     out("otherwise use to show a borderless picture) and the Qt floor (`bench/floor.cpp`: a")
-    out("frameless Qt 6 Widgets window painting a 320 × 240 bitmap, the least our toolkit can do),")
-    out("measured by `bench/run` on %s." % started)
+    out("frameless Qt 6 Widgets window that loads a picture through `QImage` at its full size and")
+    out("paints it fitted to the screen, the least our toolkit can do), measured by `bench/run` on")
+    out("%s. Tazel is `build/tazel` as `scripts/build` makes it: the binary that `scripts/run`" % started)
+    out("starts and `scripts/install` installs.")
     out("")
     if options.quick:
-        out("Quick mode: one run of each, no warm-up; these figures are only a smoke test.")
+        out("Quick mode: %d run(s) of each, no warm-up, 20 moves and resizes; these figures are"
+            % runs)
+        out("only a smoke test.")
     else:
         out("Each figure is the median of %d interleaved runs after a warm-up round; timings show"
             % runs)
@@ -411,8 +429,13 @@ def report(results, all_cases, options, started, load):
 
     targets = [
         ("default frame, exec to mapped, ÷ the Qt floor", ratio(m("ours-default", "map_ms"), m("floor", "map_ms")), 1.1),
-        ("1920 × 1080 JPEG restored, exec to mapped, ÷ feh", ratio(m("ours-1920", "map_ms"), m("feh-1920", "map_ms")), 1.0),
-        ("6000 × 4000 JPEG restored and fitted, exec to mapped, ÷ feh", ratio(m("ours-6000", "map_ms"), m("feh-6000", "map_ms")), 0.6),
+        ("1920 × 1080 JPEG restored, exec to mapped, ÷ feh", ratio(m("ours-1920", "map_ms"), m("feh-1920", "map_ms")), 0.9),
+        ("1920 × 1080 JPEG restored, exec to mapped, ÷ the Qt floor loading it", ratio(m("ours-1920", "map_ms"), m("floor-1920", "map_ms")), 1.0),
+        ("6000 × 4000 JPEG restored and fitted, exec to mapped, ÷ feh", ratio(m("ours-6000", "map_ms"), m("feh-6000", "map_ms")), 0.5),
+        ("5184 × 3456 progressive JPEG restored, exec to mapped, ÷ feh", ratio(m("ours-progressive", "map_ms"), m("feh-progressive", "map_ms")), 0.8),
+        ("5184 × 3456 progressive JPEG restored, peak RSS, ÷ feh's", ratio(m("ours-progressive", "one_hwm_kb"), m("feh-progressive", "one_hwm_kb")), 0.5),
+        ("resizing with the 6000 × 4000 JPEG, CPU, ÷ feh's", ratio(m("ours-6000", "resizes_cpu_ms"), m("feh-6000", "resizes_cpu_ms")), 1.0),
+        ("moving with the 6000 × 4000 JPEG, CPU, ÷ feh's", ratio(m("ours-6000", "moves_cpu_ms"), m("feh-6000", "moves_cpu_ms")), 1.0),
         ("idle private dirty with the 6000 × 4000 JPEG, ÷ feh's", ratio(m("ours-6000", "one_private_dirty_kb"), m("feh-6000", "one_private_dirty_kb")), 0.1),
         ("PSS added by each further frame (6000 × 4000 JPEG), ÷ feh's", ratio(further["ours-6000"][0], further["feh-6000"][0]), 0.7),
     ]
@@ -426,10 +449,9 @@ def report(results, all_cases, options, started, load):
     out("")
     out("Further ratios: default frame ÷ feh on the 320 × 240 BMP, exec to mapped, %s; CPU at the"
         % fmt(ratio(m("ours-default", "map_ms"), m("feh-320", "map_ms")), 2))
-    out("map, default frame ÷ floor, %s; resizing with the big photo, Tazel ÷ feh, %s; moving, %s."
+    out("map, default frame ÷ floor, %s; moving, Tazel ÷ the floor, %s."
         % (fmt(ratio(m("ours-default", "cpu_ms"), m("floor", "cpu_ms")), 2),
-           fmt(ratio(m("ours-6000", "resizes_cpu_ms"), m("feh-6000", "resizes_cpu_ms")), 2),
-           fmt(ratio(m("ours-6000", "moves_cpu_ms"), m("feh-6000", "moves_cpu_ms")), 2)))
+           fmt(ratio(m("ours-6000", "moves_cpu_ms"), m("floor", "moves_cpu_ms")), 2)))
     out("")
     out("## How it was measured")
     out("")
@@ -438,20 +460,20 @@ def report(results, all_cases, options, started, load):
     out("- load average at the start and the end: %s and %s (the machine is shared)" % load)
     out("- Xvfb %d × %d × 24 with openbox (`tests/e2e/openbox-rc.xml`), a fresh HOME, LANG=C.UTF-8"
         % SCREEN)
-    out("- Tazel: a release build (`cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release`),")
-    out("  `build-release/tazel` alone for the default frame and `build-release/tazel bench-1920.tzd`")
-    out("  and `bench-6000.tzd`, frame data files beside it that hold the picture fitted to the")
-    out("  screen (1024 × 576 and 1024 × 683)")
-    out("- feh: `feh --borderless --scale-down PICTURE`; the floor: `build-release/bench/tazel-floor small.bmp`")
+    out("- Tazel: `build/tazel` from `scripts/build` (RelWithDebInfo, the picture code at -O3),")
+    out("  alone for the default frame and `build/tazel bench-1920.tzd`, `bench-6000.tzd` and")
+    out("  `bench-progressive.tzd`, frame data files beside it that hold the picture fitted to the")
+    out("  screen (1024 × 576, 1024 × 683 and 1024 × 683)")
+    out("- feh: `feh --borderless --scale-down PICTURE`; the floor: `build/bench/tazel-floor PICTURE`")
     out("- pictures made by ImageMagick with a fixed seed: `small.bmp` (320 × 240, 24-bit BMP),")
-    out("  `photo-1920.jpg` and `photo-6000.jpg` (plasma with noise, quality 90,")
-    out("  `-sampling-factor 4:2:0`), in `build-release/bench/pictures/`")
+    out("  `photo-1920.jpg`, `photo-6000.jpg` and the progressive `photo-progressive.jpg`")
+    out("  (plasma with noise, quality 90, `-sampling-factor 4:2:0`), in `build/bench/pictures/`")
     out("- timing: `xprobe` (`bench/xprobe.c`, Xlib) forks and execs the program and waits for the")
     out("  MapNotify of its window of the given WM_CLASS; the CPU time is the sum of")
     out("  `/proc/PID/task/*/schedstat` at that moment; memory is `Private_Dirty`, `Private_Clean`")
     out("  and `Pss` of `/proc/PID/smaps_rollup` and `VmHWM` of `/proc/PID/status`; the X server's")
     out("  pixmaps of the program from X-Resource (`XResQueryClientPixmapBytes`)")
-    out("- command: `bench/run%s` (raw figures in `build-release/bench/results%s.txt`)"
+    out("- command: `bench/run%s` (raw figures in `build/bench/results%s.txt`)"
         % (" --quick" if options.quick else "" if options.runs == 15 else " --runs %d" % options.runs,
            "-quick" if options.quick else ""))
     out("")
@@ -465,16 +487,18 @@ def report(results, all_cases, options, started, load):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--build", default=os.path.join(ROOT, "build-release"))
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--quick", action="store_true", help="one run of each, no warm-up")
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--runs", type=int, help="rounds after the warm-up (15; 1 with --quick)")
+    parser.add_argument("--quick", action="store_true",
+                        help="no warm-up, one round unless --runs says otherwise")
     parser.add_argument("--out")
     parser.add_argument("--report-only", action="store_true",
                         help="write the table again from the raw figures of the last run")
     options = parser.parse_args()
     options.moves, options.resizes = MOVES, RESIZES
     if options.quick:
-        options.runs, options.moves, options.resizes = 1, 20, 20
+        options.runs, options.moves, options.resizes = options.runs or 1, 20, 20
+    options.runs = options.runs or 15
     options.build = os.path.abspath(options.build)
     bench_dir = os.path.join(options.build, "bench")
     out_path = options.out or (os.path.join(bench_dir, "performance.md") if options.quick
