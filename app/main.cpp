@@ -1,7 +1,8 @@
 // The program's entry: the platform's backend, then Main and the event loop.
 #include "core/module_tazel.h"
+#include "core/startup_picture.h"
 #include "platform/entry.h"
 
 int main(int argc, char** argv) {
-  return tz::platform::Run(argc, argv, &tz::Main);
+  return tz::platform::Run(argc, argv, &tz::Main, &tz::StartupPicturePath);
 }

@@ -204,14 +204,17 @@ bool LoadFrameData(std::int16_t ask) {
     Message(u"ファイルがありません。", kSystemModalError);
     return false;
   }
-  // One byte beyond the limit tells whether the file goes on past what is read.
-  const std::optional<std::string> bytes = platform::ReadFileHead(DataFilePath, kReadLimit + 1);
-  if (!bytes) return Invalid(kSystemModalError);
-  const bool whole = bytes->size() <= kReadLimit;
-  const std::optional<RawFrameData> raw =
-      ReadRawFrameData(std::string_view(*bytes).substr(0, kReadLimit), whole);
+  const std::optional<RawFrameData> raw = ReadFrameDataFile(DataFilePath);
   if (!raw) return Invalid(kSystemModalError);
   return ApplyFrameData(*raw);
+}
+
+std::optional<RawFrameData> ReadFrameDataFile(const Text& path) {
+  // One byte beyond the limit tells whether the file goes on past what is read.
+  const std::optional<std::string> bytes = platform::ReadFileHead(path, kReadLimit + 1);
+  if (!bytes) return std::nullopt;
+  const bool whole = bytes->size() <= kReadLimit;
+  return ReadRawFrameData(std::string_view(*bytes).substr(0, kReadLimit), whole);
 }
 
 }  // namespace tz

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "core/frame_data_format.h"
+#include "platform/text.h"
 
 namespace tz {
 
@@ -10,5 +14,8 @@ void SaveFrameData();
 // Reads a frame data file and applies it to the frame; `ask` 1 lets the user choose the file,
 // any other value reads DataFilePath. False after a failure, which it has reported.
 bool LoadFrameData(std::int16_t ask);
+// The fields of the frame data file at `path`, unchecked; empty when it cannot be read or ends
+// before one of its reads.
+std::optional<RawFrameData> ReadFrameDataFile(const Text& path);
 
 }  // namespace tz

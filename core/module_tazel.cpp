@@ -4,6 +4,7 @@
 
 #include "core/frame_data.h"
 #include "core/numbers.h"
+#include "core/startup_picture.h"
 #include "dialogs/ccomdlg.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
@@ -69,8 +70,7 @@ void ShowDefaultFrame() {
 void Main() {
   FrameWindow = std::make_unique<Form_TAZEL>();
   FrameWindow->Load();
-  AppDir = platform::App().AppPath();
-  if (!AppDir.empty() && AppDir.back() == platform::kPathSeparator) AppDir.pop_back();
+  AppDir = ProgramFolder(platform::App().AppPath());
   MeasureScreen();
   BorderTwips = CLng(FrameWindow->Width() - FrameWindow->ScaleWidth());
   platform::App().SetAppHelpFile(AppDir + kHelpFile);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -35,6 +36,18 @@ void PrepareEnvironment() {
   if (qEnvironmentVariableIsEmpty("RESOURCE_NAME")) qputenv("RESOURCE_NAME", "tazel");
 }
 
+// Starts decoding the picture that the start will restore first, while Qt starts, fitted to the
+// X screen that Qt will report (on the xcb platform); null when there is no such picture.
+std::unique_ptr<PicturePrefetch> StartPrefetch(platform::StartupPictureFn startup_picture,
+                                               const std::string& command_line) {
+  if (startup_picture == nullptr || qgetenv("QT_QPA_PLATFORM") != "xcb") return nullptr;
+  // The frame data file is read here, before Qt starts any thread; that also settles the code
+  // page that the worker reads when it opens the picture.
+  const Text path = startup_picture(ExecutableFolder(), text::FromAnsi(command_line));
+  if (path.empty()) return nullptr;
+  return std::make_unique<PicturePrefetch>(path, XScreenSize);
+}
+
 }  // namespace
 
 }  // namespace tz::qt
@@ -43,8 +56,10 @@ namespace tz::platform {
 
 using namespace tz::qt;
 
-int Run(int argc, char** argv, void (*entry)()) {
+int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture) {
   PrepareEnvironment();
+  const std::string command_line = CommandLineText(argc, argv);
+  std::unique_ptr<PicturePrefetch> prefetch = StartPrefetch(startup_picture, command_line);
   // The toolkit sees no arguments of ours: a frame data file's name is never taken for one of
   // its options.
   int qt_argc = 1;
@@ -56,7 +71,8 @@ int Run(int argc, char** argv, void (*entry)()) {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
 
-  QtRuntime runtime(CommandLineText(argc, argv));
+  QtRuntime runtime(command_line);
+  runtime.SetPrefetch(std::move(prefetch));
   QtForms forms;
   QtWindows windows;
   QtHelp help;
@@ -72,6 +88,7 @@ int Run(int argc, char** argv, void (*entry)()) {
   platform::Connect(table);
 
   entry();
+  runtime.SetPrefetch(nullptr);
   const int status = runtime.Ended() ? 0 : QApplication::exec();
   platform::Connect({});
   return status;

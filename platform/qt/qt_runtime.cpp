@@ -91,13 +91,17 @@ void QtRuntime::SetMousePointer(int pointer) {
   pointer_ = pointer;
 }
 
-Text QtRuntime::AppPath() const {
+Text ExecutableFolder() {
   std::string exe(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", exe.data(), exe.size());
   if (length <= 0) return text::FromAnsi(".");
   exe.resize(static_cast<std::size_t>(length));
   const std::size_t slash = exe.rfind('/');
   return text::FromAnsi(slash == 0 ? std::string("/") : exe.substr(0, slash));
+}
+
+Text QtRuntime::AppPath() const {
+  return ExecutableFolder();
 }
 
 Text QtRuntime::CommandLine() const {
@@ -174,7 +178,11 @@ QSize ScreenPixels() {
 
 platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
   const QSize fit = ScreenPixels();
-  return ToPicture(pictures::DecodePictureFile(path, fit.width(), fit.height()));
+  std::optional<pictures::DecodedPicture> decoded;
+  const bool prefetched = prefetch_ && prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
+  prefetch_.reset();  // only the first picture is decoded ahead
+  if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width(), fit.height());
+  return ToPicture(std::move(decoded));
 }
 
 platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/qt/picture_prefetch.h"
 #include "platform/runtime.h"
 
 namespace tz::qt {
@@ -22,6 +24,9 @@ class QtScreen : public platform::ScreenInfo {
   float twips_per_pixel_;
 };
 
+// The folder of the running executable, as AppPath gives it; it needs no toolkit.
+Text ExecutableFolder();
+
 class QtRuntime : public platform::Runtime {
  public:
   // `command_line` is the text after the program's name, in the system code page.
@@ -41,6 +46,9 @@ class QtRuntime : public platform::Runtime {
   platform::PictureRef LoadPictureData(std::string_view bytes) override;
 
   bool Ended() const { return ended_; }
+  // The start's first picture, being decoded ahead; LoadPicture takes it or drops it at its
+  // first call, and a null one drops it.
+  void SetPrefetch(std::unique_ptr<PicturePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
 
  private:
   QtScreen screen_;
@@ -48,6 +56,7 @@ class QtRuntime : public platform::Runtime {
   Text help_file_;
   int pointer_ = platform::vbDefault;
   bool ended_ = false;
+  std::unique_ptr<PicturePrefetch> prefetch_;
 };
 
 }  // namespace tz::qt

@@ -10,7 +10,7 @@
 
 namespace tz::platform {
 
-int Run(int, char**, void (*entry)()) {
+int Run(int, char**, void (*entry)(), StartupPictureFn) {
   OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);

@@ -1,0 +1,47 @@
+#include "platform/qt/picture_prefetch.h"
+
+#include <xcb/xcb.h>
+
+namespace tz::qt {
+
+PicturePrefetch::PicturePrefetch(Text path, std::function<std::optional<pictures::Size>()> fit)
+    : path_(std::move(path)) {
+  worker_ = std::thread([this, fit = std::move(fit)] {
+    fit_ = fit();
+    if (fit_) decoded_ = pictures::DecodePictureFile(path_, fit_->width, fit_->height);
+  });
+}
+
+PicturePrefetch::~PicturePrefetch() {
+  Wait();
+}
+
+void PicturePrefetch::Wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool PicturePrefetch::Take(const Text& path, pictures::Size fit,
+                           std::optional<pictures::DecodedPicture>& picture) {
+  if (path != path_) return false;
+  Wait();
+  if (fit_ != fit) return false;
+  picture = std::move(decoded_);
+  return true;
+}
+
+std::optional<pictures::Size> XScreenSize() {
+  int number = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &number);
+  std::optional<pictures::Size> size;
+  if (xcb_connection_has_error(connection) == 0) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; screens.rem > 0 && i < number; ++i) xcb_screen_next(&screens);
+    if (screens.rem > 0) {
+      size = pictures::Size{screens.data->width_in_pixels, screens.data->height_in_pixels};
+    }
+  }
+  xcb_disconnect(connection);
+  return size;
+}
+
+}  // namespace tz::qt

@@ -1,0 +1,44 @@
+// The start's first picture decoded on a worker thread while the toolkit starts: the frame data
+// file named on the command line says which picture it is before any window exists. The worker
+// only reads and decodes into plain memory (no toolkit call, no state of the program); the one
+// request for that picture at the same fit takes what it decoded, on the user-interface thread,
+// which builds and shows everything the user sees.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/shrink.h"
+
+namespace tz::qt {
+
+class PicturePrefetch {
+ public:
+  // Starts the worker: it asks `fit` for the bound to fit the picture into (an empty answer
+  // stops it), then decodes `path` as the runtime's LoadPicture would.
+  PicturePrefetch(Text path, std::function<std::optional<pictures::Size>()> fit);
+  ~PicturePrefetch();
+  PicturePrefetch(const PicturePrefetch&) = delete;
+  PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+  // When `path` fitted into `fit` is what the worker decoded: waits for it, moves its result
+  // into `picture` (empty when the file could not be decoded) and returns true. False, leaving
+  // `picture` alone, for any other request. To be asked once.
+  bool Take(const Text& path, pictures::Size fit, std::optional<pictures::DecodedPicture>& picture);
+
+ private:
+  void Wait();
+
+  Text path_;
+  std::optional<pictures::Size> fit_;  // the bound the worker used; written by the worker
+  std::optional<pictures::DecodedPicture> decoded_;  // written by the worker
+  std::thread worker_;
+};
+
+// The size in pixels of the X screen that DISPLAY names, through a connection of its own (libxcb
+// is thread-safe, so a worker may ask while the toolkit connects); empty when there is none.
+std::optional<pictures::Size> XScreenSize();
+
+}  // namespace tz::qt
