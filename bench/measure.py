@@ -491,6 +491,8 @@ def main():
     parser.add_argument("--runs", type=int, help="rounds after the warm-up (15; 1 with --quick)")
     parser.add_argument("--quick", action="store_true",
                         help="no warm-up, one round unless --runs says otherwise")
+    parser.add_argument("--only", help="the cases to run, by key (floor,ours-1920,...), for a"
+                        " look while changing the program; the table needs all of them")
     parser.add_argument("--out")
     parser.add_argument("--report-only", action="store_true",
                         help="write the table again from the raw figures of the last run")
@@ -505,6 +507,8 @@ def main():
                                else os.path.join(ROOT, "docs", "performance.md"))
     pictures = make_pictures(os.path.join(bench_dir, "pictures"))
     all_cases = cases(options.build, pictures)
+    if options.only:
+        all_cases = [case for case in all_cases if case.key in options.only.split(",")]
     started = datetime.date.today().isoformat()
     load_start = "%.2f" % os.getloadavg()[0]
     raw = os.path.join(bench_dir, "results-quick.txt" if options.quick else "results.txt")

@@ -1,0 +1,56 @@
+// The picture a start restores first, named before any window exists.
+#include "core/startup_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/frame_data_format.h"
+#include "platform/paths.h"
+#include "temp_folder.h"
+
+namespace tz::testing {
+namespace {
+
+class StartupPictureTest : public ::testing::Test {
+ protected:
+  ~StartupPictureTest() override { std::filesystem::remove_all(dir_); }
+
+  Text Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream((dir_ / name).string(), std::ios::binary).write(bytes.data(), std::ssize(bytes));
+    return text::FromUtf8((dir_ / name).string());
+  }
+  Text DataFileFor(const Text& picture) const {
+    FrameRecord record{
+        .picture_path = picture, .width = 2, .height = 2, .display_mode = u"2", .colour = 0};
+    return Write("frame.tzd", FrameDataBytes(record));
+  }
+
+  std::filesystem::path dir_ = MakeTempFolder("tazel-startup");
+  Text app_path_ = text::FromUtf8(dir_.string());
+};
+
+TEST_F(StartupPictureTest, NamesThePictureOfTheDataFileInTheProgramsFolder) {
+  const Text picture = Write("a,b.bmp", "BM");
+  DataFileFor(picture);
+  EXPECT_EQ(StartupPicturePath(app_path_, u"  frame.tzd "), picture);
+  EXPECT_EQ(StartupPicturePath(app_path_ + platform::kPathSeparator, u"frame.tzd"), picture)
+      << "the folder is taken as Main keeps it, without its trailing separator";
+}
+
+TEST_F(StartupPictureTest, NamesNoneWhereTheStartRestoresNoPicture) {
+  const Text picture = Write("p.bmp", "BM");
+  Write("first-line-only.tzd", "/some/picture.bmp\r\n");
+  DataFileFor(app_path_ + u"/gone.bmp");
+  std::filesystem::rename(dir_ / "frame.tzd", dir_ / "gone.tzd");
+  DataFileFor(picture);
+  std::filesystem::copy(dir_ / "frame.tzd", dir_ / ".hidden.tzd");
+  for (const char16_t* argument : {u"", u"   ", u"missing.tzd", u"first-line-only.tzd", u"gone.tzd",
+                                   u".hidden.tzd", u"\"frame.tzd\""}) {
+    EXPECT_EQ(StartupPicturePath(app_path_, argument), u"") << text::ToUtf8(argument);
+  }
+}
+
+}  // namespace
+}  // namespace tz::testing
