@@ -491,8 +491,8 @@ def main():
     parser.add_argument("--runs", type=int, help="rounds after the warm-up (15; 1 with --quick)")
     parser.add_argument("--quick", action="store_true",
                         help="no warm-up, one round unless --runs says otherwise")
-    parser.add_argument("--only", help="the cases to run, by key (floor,ours-1920,...), for a"
-                        " look while changing the program; the table needs all of them")
+    parser.add_argument("--only", help="the cases to run, by key (floor,ours-1920,...): their"
+                        " medians are printed, no table is written")
     parser.add_argument("--out")
     parser.add_argument("--report-only", action="store_true",
                         help="write the table again from the raw figures of the last run")
@@ -530,6 +530,13 @@ def main():
                 log.write("# %s load %s %s\n" % ((started,) + load))
         finally:
             shutil.rmtree(home, ignore_errors=True)
+    if options.only:
+        for case in all_cases:
+            print("%-18s" % case.key + "".join(
+                " %s=%s" % (field, fmt(median(results[case.key], field)))
+                for field in ("map_ms", "cpu_ms", "one_hwm_kb", "moves_cpu_ms", "resizes_cpu_ms")
+                if median(results[case.key], field) is not None))
+        return
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)
     with open(out_path, "w") as f:
         f.write(report(results, all_cases, options, started, load))
