@@ -176,6 +176,15 @@ FrameRecord CurrentFrame() {
   return record;
 }
 
+// A proposal that was free when it was made and exists once the user accepts it was saved
+// meanwhile by another frame, which was offered the same number: replacing it asks first. A
+// name the user typed or chose is written without a question.
+bool ProposalMayBeReplaced(const Text& proposal) {
+  if (DataFilePath != proposal || !platform::FileExists(DataFilePath)) return true;
+  return platform::MsgBox(DataFileName + u"は既にあります。\r\n置き換えますか？", kQuestion,
+                          kTitle) == platform::vbYes;
+}
+
 }  // namespace
 
 void SaveFrameData() {
@@ -188,8 +197,11 @@ void SaveFrameData() {
     return;
   DataFileName = ProposeDataFileName(AppDir);
   DataFilePath = platform::JoinPath(AppDir, DataFileName);
+  const Text proposal = DataFilePath;
+  const bool proposal_was_free = !platform::FileExists(proposal);
   BrowseForSaveFile();
   if (DataFilePath.empty()) return;
+  if (proposal_was_free && !ProposalMayBeReplaced(proposal)) return;
   // Written whole beside the old file and renamed over it: a failed write leaves the old file.
   if (!platform::ReplaceFile(DataFilePath, FrameDataBytes(CurrentFrame())))
     Message(u"データの保存に失敗しました。", kSystemModalError);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct FakeDialogScript {
   std::deque<std::optional<Text>> folders;
   std::deque<std::optional<COLORREF>> colors;
   std::deque<std::optional<FontAnswer>> fonts;
+
+  // Runs while an open or save dialog is open, before it answers: what another program does
+  // meanwhile.
+  std::function<void()> while_open;
 
   // The records handed over, before the dialog wrote into them.
   std::vector<platform::OPENFILENAME> open_dialogs;

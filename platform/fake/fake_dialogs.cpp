@@ -40,6 +40,7 @@ BOOL FakeDialogs::GetSaveFileNameA(platform::OPENFILENAME& ofn) {
 }
 
 BOOL FakeDialogs::AnswerFileDialog(platform::OPENFILENAME& ofn) {
+  if (script_.while_open) script_.while_open();
   const std::optional<Text> chosen = NextAnswer(script_.files);
   if (!chosen) return FALSE;
   const std::size_t slash = chosen->rfind(platform::kPathSeparator);

@@ -262,6 +262,43 @@ TEST_F(FrameDataTest, AcceptingAnExistingProposalReplacesIt) {
   EXPECT_EQ(ReadBack("TData100.tzd").substr(0, 8), "/p.bmp\r\n");
 }
 
+// Two frames offered the same free number: the one that confirms second is asked before it
+// replaces the other's file, and writes nothing on No. A name that was taken when it was
+// proposed, or one the user chose, is replaced without that question.
+TEST_F(FrameDataTest, ProposalSavedMeanwhileByAnotherFrameIsReplacedOnlyOnYes) {
+  const Text kRaced = u"TData01.tzdは既にあります。\r\n置き換えますか？";
+  PicturePath = u"/p.bmp";
+  const struct {
+    const char* name;
+    Text chosen;
+    int answer;  // to the second question, when it comes
+    bool asked;
+    bool replaced;
+  } cases[] = {
+      {"proposal taken meanwhile, No", TextPathOf("TData01.tzd"), platform::vbNo, true, false},
+      {"proposal taken meanwhile, Yes", TextPathOf("TData01.tzd"), platform::vbYes, true, true},
+      {"a name chosen over it", TextPathOf("other.tzd"), platform::vbNo, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(PathOf("TData01.tzd"));
+    Write("other.tzd", "other frame");
+    fake_.message_boxes.clear();
+    fake_.dialogs.while_open = [&] { Write("TData01.tzd", "other frame"); };
+    fake_.message_box_answers = {platform::vbYes, c.answer};
+    fake_.dialogs.files.push_back(c.chosen);
+    SaveFrameData();
+    fake_.dialogs.while_open = nullptr;
+    const std::vector<Text> asked{kQuestion, kRaced}, not_asked{kQuestion};
+    EXPECT_EQ(Prompts(), c.asked ? asked : not_asked);
+    if (c.asked) {
+      EXPECT_EQ(fake_.message_boxes.back().style, 4132);
+    }
+    const std::string name = c.chosen == TextPathOf("TData01.tzd") ? "TData01.tzd" : "other.tzd";
+    EXPECT_EQ(ReadBack(name) != "other frame", c.replaced);
+  }
+}
+
 TEST_F(FrameDataTest, FailedWriteIsReported) {
   PicturePath = u"/p.bmp";
   std::filesystem::create_directory(PathOf("folder.tzd"));
