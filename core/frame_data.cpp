@@ -203,7 +203,10 @@ void SaveFrameData() {
   if (DataFilePath.empty()) return;
   if (proposal_was_free && !ProposalMayBeReplaced(proposal)) return;
   // Written whole beside the old file and renamed over it: a failed write leaves the old file.
-  if (!platform::ReplaceFile(DataFilePath, FrameDataBytes(CurrentFrame())))
+  // A picture path that the code page cannot hold is not written, since it would name another
+  // file when read back.
+  if (!text::CodePageHolds(PicturePath) ||
+      !platform::ReplaceFile(DataFilePath, FrameDataBytes(CurrentFrame())))
     Message(u"データの保存に失敗しました。", kSystemModalError);
 }
 

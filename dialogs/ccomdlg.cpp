@@ -71,11 +71,11 @@ platform::OPENFILENAME cComDlg::FileDialogRecord(const Text& proposal,
   ofn.hInstance = platform::App().AppInstance();
   ofn.lpstrFilter = text::ToAnsi(filter_ + Text(2, u'\0'));
   ofn.nFilterIndex = static_cast<DWORD>(filter_index_);
-  ofn.lpstrFile = text::ToAnsi(FileBuffer(proposal));
+  ofn.lpstrFile = text::ToFileName(FileBuffer(proposal));
   ofn.nMaxFile = kFileBufferChars;
-  ofn.lpstrFileTitle = text::ToAnsi(FileBuffer({}));
+  ofn.lpstrFileTitle = text::ToFileName(FileBuffer({}));
   ofn.nMaxFileTitle = kFileBufferChars;
-  ofn.lpstrInitialDir = text::ToAnsi(init_dir_.empty() ? platform::App().AppPath() : init_dir_);
+  ofn.lpstrInitialDir = text::ToFileName(init_dir_.empty() ? platform::App().AppPath() : init_dir_);
   ofn.lpstrTitle = text::ToAnsi(title_.empty() ? default_title : title_);
   return ofn;
 }
@@ -86,8 +86,8 @@ bool cComDlg::TakeFileChoice(BOOL chosen, const platform::OPENFILENAME& ofn) {
     file_title_.clear();
     return false;
   }
-  file_name_ = CutAtNull(text::FromAnsi(ofn.lpstrFile));
-  file_title_ = CutAtNull(text::FromAnsi(ofn.lpstrFileTitle));
+  file_name_ = CutAtNull(text::FromFileName(ofn.lpstrFile));
+  file_title_ = CutAtNull(text::FromFileName(ofn.lpstrFileTitle));
   return true;
 }
 
@@ -188,13 +188,13 @@ bool cComDlg::ShowFolder() {
   std::string path(kFolderBufferChars, '\0');
   platform::SHGetPathFromIDList(item_list, path);
   platform::CoTaskMemFree(item_list);
-  folder_ = CutAtNull(text::FromAnsi(path));
+  folder_ = CutAtNull(text::FromFileName(path));
   return true;
 }
 
 bool cComDlg::ShowHelp(std::int16_t Flg) {
   const UINT command = Flg == 1 ? platform::HELP_CONTENTS : platform::HELP_QUIT;
-  const std::string help_file = text::ToAnsi(help_file_);
+  const std::string help_file = text::ToFileName(help_file_);
   return platform::WinHelpA(OwnerWindow(), help_file.c_str(), command, 0) != 0;
 }
 

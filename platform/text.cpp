@@ -23,9 +23,8 @@ void AppendUtf16(Text& out, char32_t cp) {
   out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
 }
 
-}  // namespace
-
-Text FromUtf8(std::string_view utf8) {
+// A byte outside UTF-8 becomes U+FFFD, or U+DC80 + (byte - 0x80) when `escape`.
+Text DecodeUtf8(std::string_view utf8, bool escape) {
   static constexpr char32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
   Text out;
   out.reserve(utf8.size());
@@ -43,7 +42,8 @@ Text FromUtf8(std::string_view utf8) {
     // or a separator past every check made on the bytes.
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (!ok || cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(u'\uFFFD');
+      out.push_back(escape ? static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(utf8[i]))
+                           : u'\uFFFD');
       ++i;
       continue;
     }
@@ -53,7 +53,8 @@ Text FromUtf8(std::string_view utf8) {
   return out;
 }
 
-std::string ToUtf8(std::u16string_view text) {
+// A lone surrogate becomes U+FFFD, except U+DC80 to U+DCFF when `escape`: the byte it holds.
+std::string EncodeUtf8(std::u16string_view text, bool escape) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -61,6 +62,9 @@ std::string ToUtf8(std::u16string_view text) {
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (escape && cp >= 0xDC80 && cp <= 0xDCFF) {
+      out.push_back(static_cast<char>(cp - 0xDC00));
+      continue;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
     }
@@ -81,6 +85,24 @@ std::string ToUtf8(std::u16string_view text) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+Text FromUtf8(std::string_view utf8) {
+  return DecodeUtf8(utf8, false);
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  return EncodeUtf8(text, false);
+}
+
+Text FromUtf8Name(std::string_view bytes) {
+  return DecodeUtf8(bytes, true);
+}
+
+std::string ToUtf8Name(std::u16string_view name) {
+  return EncodeUtf8(name, true);
 }
 
 Text Trim(std::u16string_view text) {

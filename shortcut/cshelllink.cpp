@@ -40,9 +40,9 @@ struct LinkObject {
   }
 };
 
-// The text before the first NUL of a code page buffer.
+// The file name before the first NUL of a buffer.
 Text CutAtNull(const char* buffer) {
-  return text::FromAnsi(buffer);
+  return text::FromFileName(buffer);
 }
 
 }  // namespace
@@ -53,13 +53,14 @@ bool cShellLink::CreateShellLink(const Text& LnkFile, const Text& ExeFile, const
   if (LnkFile.empty() || ExeFile.empty()) return false;
   LinkObject object;
   if (!object.Create()) return false;
-  if (FAILED(object.link->SetPath(text::ToAnsi(ExeFile).c_str()))) return false;
-  if (!WorkDir.empty() && FAILED(object.link->SetWorkingDirectory(text::ToAnsi(WorkDir).c_str())))
+  if (FAILED(object.link->SetPath(text::ToFileName(ExeFile).c_str()))) return false;
+  if (!WorkDir.empty() &&
+      FAILED(object.link->SetWorkingDirectory(text::ToFileName(WorkDir).c_str())))
     return false;
-  if (!ExeArgs.empty() && FAILED(object.link->SetArguments(text::ToAnsi(ExeArgs).c_str())))
+  if (!ExeArgs.empty() && FAILED(object.link->SetArguments(text::ToFileName(ExeArgs).c_str())))
     return false;
   if (!IconFile.empty() &&
-      FAILED(object.link->SetIconLocation(text::ToAnsi(IconFile).c_str(), IconIdx)))
+      FAILED(object.link->SetIconLocation(text::ToFileName(IconFile).c_str(), IconIdx)))
     return false;
   if (FAILED(object.link->SetDescription(text::ToAnsi(kDescription).c_str()))) return false;
   if (FAILED(object.link->SetShowCmd(ShowCmd))) return false;

@@ -46,11 +46,11 @@ BOOL FakeDialogs::AnswerFileDialog(platform::OPENFILENAME& ofn) {
   const std::size_t slash = chosen->rfind(platform::kPathSeparator);
   const Text folder = slash == Text::npos ? Text() : chosen->substr(0, slash);
   const Text name = slash == Text::npos ? *chosen : chosen->substr(slash + 1);
-  const std::string path_bytes = text::ToAnsi(*chosen);
-  const std::string folder_bytes = text::ToAnsi(folder);
+  const std::string path_bytes = text::ToFileName(*chosen);
+  const std::string folder_bytes = text::ToFileName(folder);
   if (!WriteBuffer(ofn.lpstrFile, ofn.nMaxFile, path_bytes)) return FALSE;
   if (!ofn.lpstrFileTitle.empty() &&
-      !WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle, text::ToAnsi(name))) {
+      !WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle, text::ToFileName(name))) {
     return FALSE;
   }
   ofn.nFileOffset = static_cast<platform::WORD>(slash == Text::npos ? 0 : folder_bytes.size() + 1);
@@ -92,7 +92,7 @@ platform::PIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   ++script_.item_lists_held;
   const std::size_t slash = chosen->rfind(platform::kPathSeparator);
   WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
-              text::ToAnsi(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
+              text::ToFileName(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
   return pidl;
 }
 
@@ -102,7 +102,7 @@ BOOL FakeDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path)
     if (!path.empty()) path[0] = '\0';
     return FALSE;
   }
-  return WriteBuffer(path, path.size(), text::ToAnsi(it->second)) ? TRUE : FALSE;
+  return WriteBuffer(path, path.size(), text::ToFileName(it->second)) ? TRUE : FALSE;
 }
 
 void FakeDialogs::CoTaskMemFree(platform::PIDLIST pidl) {

@@ -76,7 +76,7 @@ void SetCodePage(const std::string& name) {
 
 std::string ToAnsi(std::u16string_view text) {
   const std::string& page = CodePageName();
-  if (IsUtf8(page)) return ToUtf8(text);
+  if (IsUtf8(page)) return ToUtf8Name(text);
   return Convert(page.c_str(), "UTF-16LE", AsBytes(text), 2, "?");
 }
 
@@ -85,11 +85,23 @@ Text FromAnsi(std::string_view bytes) {
 }
 
 Text FromCodePage(std::string_view bytes, const std::string& page) {
-  if (IsUtf8(page)) return FromUtf8(bytes);
+  if (IsUtf8(page)) return FromUtf8Name(bytes);
   const std::string utf16 = Convert("UTF-16LE", page.c_str(), bytes, 1, AsBytes(u"\uFFFD"));
   Text out(utf16.size() / 2, u'\0');
   std::memcpy(out.data(), utf16.data(), out.size() * sizeof(char16_t));
   return out;
+}
+
+bool CodePageHolds(std::u16string_view text) {
+  return FromAnsi(ToAnsi(text)) == text;
+}
+
+std::string ToFileName(std::u16string_view path) {
+  return ToUtf8Name(path);
+}
+
+Text FromFileName(std::string_view bytes) {
+  return FromUtf8Name(bytes);
 }
 
 }  // namespace tz::text

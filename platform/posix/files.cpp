@@ -15,11 +15,11 @@ namespace tz::platform {
 
 namespace {
 
-// The path in the code page; empty for a path with a NUL, which the system would cut there and
-// so take for another file.
+// The path as the file system holds it; empty for a path with a NUL, which the system would cut
+// there and so take for another file.
 std::string NativePath(const Text& path) {
   if (path.find(u'\0') != Text::npos) return {};
-  return text::ToAnsi(path);
+  return text::ToFileName(path);
 }
 
 bool IsHiddenName(const std::string& name) {
@@ -67,7 +67,7 @@ std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
   const std::string native_folder = NativePath(folder);
   ForEachEntry(native_folder, [&](const std::string& name) {
     if (IsHiddenName(name)) return true;
-    const Text text_name = text::FromAnsi(name);
+    const Text text_name = text::FromFileName(name);
     if (MatchesPattern(text_name, pattern) && StatIs(native_folder + "/" + name, S_IFREG)) {
       names.push_back(text_name);
     }
@@ -88,10 +88,10 @@ bool DirectorySearch(const Text& path, bool include_folders) {
   const std::string last = slash == std::string::npos ? native : native.substr(slash + 1);
   if (last.empty() || last == "." || last == "..")
     return include_folders && StatIs(native, S_IFDIR);
-  const Text pattern = text::FromAnsi(last);
+  const Text pattern = text::FromFileName(last);
   bool found = false;
   ForEachEntry(folder, [&](const std::string& name) {
-    if (IsHiddenName(name) || !MatchesPattern(text::FromAnsi(name), pattern)) return true;
+    if (IsHiddenName(name) || !MatchesPattern(text::FromFileName(name), pattern)) return true;
     const std::string full = folder + "/" + name;
     found = StatIs(full, S_IFREG) || (include_folders && StatIs(full, S_IFDIR));
     return !found;
@@ -190,7 +190,7 @@ bool ReplaceFile(const Text& path, std::string_view bytes) {
 
 Text CurrentFolder() {
   char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) != nullptr ? text::FromAnsi(buffer) : Text();
+  return getcwd(buffer, sizeof buffer) != nullptr ? text::FromFileName(buffer) : Text();
 }
 
 bool SetCurrentFolder(const Text& path) {

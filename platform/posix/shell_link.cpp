@@ -18,19 +18,24 @@ constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr std::size_t kMaxLinkFileBytes = 1 << 20;
 
-HRESULT SetText(Text& field, const char* value) {
+// The link's file names (target, working folder, arguments, icon) cross as the file system holds
+// them; its description in the code page.
+using Decode = Text (*)(std::string_view);
+using Encode = std::string (*)(std::u16string_view);
+
+HRESULT SetText(Text& field, const char* value, Decode decode = text::FromFileName) {
   if (value == nullptr) return E_POINTER;
-  Text text = text::FromAnsi(value);
+  Text text = decode(value);
   if (text.size() > lnk::kMaxStringUnits) return E_INVALIDARG;
   field = std::move(text);
   return S_OK;
 }
 
 // `value` in the code page, cut to the whole characters that fit `cch - 1` bytes, and a NUL.
-HRESULT CopyOut(const Text& value, char* buffer, int cch) {
+HRESULT CopyOut(const Text& value, char* buffer, int cch, Encode encode = text::ToFileName) {
   if (buffer == nullptr || cch <= 0) return E_INVALIDARG;
   const std::size_t room = static_cast<std::size_t>(cch) - 1;
-  std::string out = text::ToAnsi(value);
+  std::string out = encode(value);
   if (out.size() > room) {
     out.clear();
     for (std::size_t i = 0; i < value.size();) {
@@ -39,7 +44,7 @@ HRESULT CopyOut(const Text& value, char* buffer, int cch) {
       const bool pair = i + 1 < value.size() && value[i] >= 0xD800 && value[i] < 0xDC00 &&
                         value[i + 1] >= 0xDC00 && value[i + 1] < 0xE000;
       const std::size_t units = pair ? 2 : 1;
-      const std::string character = text::ToAnsi(std::u16string_view(value).substr(i, units));
+      const std::string character = encode(std::u16string_view(value).substr(i, units));
       if (out.size() + character.size() > room) break;
       out += character;
       i += units;
@@ -63,6 +68,11 @@ bool EndsWithLnk(const Text& path) {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
   return ending == u".lnk";
+}
+
+// A launcher is UTF-8 text: a file name that is not UTF-8 on disk cannot stand in it.
+bool IsUtf8Name(const Text& name) {
+  return text::FromUtf8(text::ToUtf8Name(name)) == name;
 }
 
 Text BaseName(const Text& path) {
@@ -116,7 +126,7 @@ HRESULT PosixShellLink::SetIconLocation(const char* icon_path, int icon) {
   return result;
 }
 HRESULT PosixShellLink::SetDescription(const char* name) {
-  return SetText(fields_.description, name);
+  return SetText(fields_.description, name, text::FromAnsi);
 }
 HRESULT PosixShellLink::SetShowCmd(int show_cmd) {
   fields_.show_command = static_cast<std::uint32_t>(show_cmd);
@@ -126,7 +136,7 @@ HRESULT PosixShellLink::SetShowCmd(int show_cmd) {
 HRESULT PosixShellLink::Resolve(HWND, DWORD flags) {
   if (fields_.target.empty()) return E_FAIL;
   struct stat info {};
-  if (stat(text::ToAnsi(fields_.target).c_str(), &info) != 0) return S_FALSE;
+  if (stat(text::ToFileName(fields_.target).c_str(), &info) != 0) return S_FALSE;
   if (flags & SLR_UPDATE) {
     fields_.file_attributes =
         S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -175,6 +185,9 @@ HRESULT PosixShellLink::Save(const char16_t* file_name, BOOL) {
   if (file_name == nullptr) return E_POINTER;
   const Text path = file_name;
   if (path.empty() || fields_.target.empty()) return E_INVALIDARG;
+  if (!IsUtf8Name(fields_.target) || !IsUtf8Name(fields_.working_dir) ||
+      !IsUtf8Name(fields_.arguments))
+    return E_INVALIDARG;
   const Text stem = EndsWithLnk(path) ? path.substr(0, path.size() - 4) : path;
   const Text name = BaseName(stem);
   desktop::Launcher launcher;
@@ -186,8 +199,8 @@ HRESULT PosixShellLink::Save(const char16_t* file_name, BOOL) {
   launcher.icon = LauncherIcon(fields_);
   const std::optional<std::string> entry = desktop::Write(launcher);
   if (!entry) return E_INVALIDARG;
-  return posix::WriteFilePair({text::ToAnsi(path), lnk::Write(fields_), 0666},
-                              {text::ToAnsi(stem + u".desktop"), *entry, 0777});
+  return posix::WriteFilePair({text::ToFileName(path), lnk::Write(fields_), 0666},
+                              {text::ToFileName(stem + u".desktop"), *entry, 0777});
 }
 
 HRESULT PosixShellLink::Load(const char16_t* file_name, DWORD) {

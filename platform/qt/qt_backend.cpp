@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QTranslator>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/qt_scaling.h"
+#include "platform/qt/qt_translation.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/qt/qt_windows.h"
 
@@ -43,7 +45,7 @@ std::unique_ptr<PicturePrefetch> StartPrefetch(platform::StartupPictureFn startu
   if (startup_picture == nullptr || qgetenv("QT_QPA_PLATFORM") != "xcb") return nullptr;
   // The frame data file is read here, before Qt starts any thread; that also settles the code
   // page that the worker reads when it opens the picture.
-  const Text path = startup_picture(ExecutableFolder(), text::FromAnsi(command_line));
+  const Text path = startup_picture(ExecutableFolder(), text::FromFileName(command_line));
   if (path.empty()) return nullptr;
   return std::make_unique<PicturePrefetch>(path, XScreenSize);
 }
@@ -58,6 +60,9 @@ using namespace tz::qt;
 
 int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture) {
   PrepareEnvironment();
+  // The code page is the locale's as the program was started, read before the toolkit sets a
+  // locale of its own.
+  text::CodePage();
   const std::string command_line = CommandLineText(argc, argv);
   std::unique_ptr<PicturePrefetch> prefetch = StartPrefetch(startup_picture, command_line);
   // The toolkit sees no arguments of ours: a frame data file's name is never taken for one of
@@ -70,6 +75,8 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   device_pixels.Restore();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
+  QTranslator translator;
+  LoadToolkitTranslation(translator);
 
   QtRuntime runtime(command_line);
   runtime.SetPrefetch(std::move(prefetch));

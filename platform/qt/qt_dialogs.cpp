@@ -43,6 +43,19 @@ std::string ToAnsiField(const QString& text) {
   return text::ToAnsi(FromQString(text));
 }
 
+QString FromNameField(const char* bytes, std::size_t size) {
+  const std::size_t length = std::find(bytes, bytes + size, '\0') - bytes;
+  return ToQString(text::FromFileName(std::string_view(bytes, length)));
+}
+
+QString FromNameField(const std::string& bytes) {
+  return FromNameField(bytes.data(), bytes.size());
+}
+
+std::string ToNameField(const QString& name) {
+  return text::ToFileName(FromQString(name));
+}
+
 bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value) {
   if (value.size() + 1 > max_bytes) return false;
   if (buffer.size() < value.size() + 1) buffer.resize(value.size() + 1);
@@ -76,14 +89,14 @@ platform::PIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   item_lists_[pidl] = folder;
   const QString name = QFileInfo(folder).fileName();
   dialogs::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
-                       dialogs::ToAnsiField(name.isEmpty() ? folder : name));
+                       dialogs::ToNameField(name.isEmpty() ? folder : name));
   return pidl;
 }
 
 BOOL QtDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) {
   auto it = item_lists_.find(pidl);
   const bool written = it != item_lists_.end() &&
-                       dialogs::WriteBuffer(path, path.size(), dialogs::ToAnsiField(it->second));
+                       dialogs::WriteBuffer(path, path.size(), dialogs::ToNameField(it->second));
   if (!written && !path.empty()) path[0] = '\0';
   return written ? TRUE : FALSE;
 }

@@ -44,6 +44,10 @@ QString FromAnsiField(const std::string& bytes);
 QString FromAnsiField(const char* bytes, std::size_t size);
 // Text in the code page.
 std::string ToAnsiField(const QString& text);
+// A file name of a record, as the file system holds it (text::ToFileName).
+QString FromNameField(const char* bytes, std::size_t size);
+QString FromNameField(const std::string& bytes);
+std::string ToNameField(const QString& name);
 // Writes `value` and its NUL at the start of `buffer`, keeping the rest; false, writing nothing,
 // when they do not fit into `max_bytes`.
 bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value);

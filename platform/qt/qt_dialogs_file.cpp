@@ -49,9 +49,10 @@ class FileDialog : public QFileDialog {
     if (path_must_exist_ && !files.isEmpty()) {
       const QFileInfo chosen(files.first());
       if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+        // The toolkit's own words, so that its translation speaks the user's language.
         QMessageBox::warning(this, windowTitle(),
-                             tr("%1\nPath does not exist.\nPlease verify the correct path "
-                                "was given.")
+                             tr("%1\nDirectory not found.\nPlease verify the correct directory "
+                                "name was given.")
                                  .arg(chosen.absolutePath()));
         return;
       }
@@ -82,21 +83,21 @@ BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
                                 : 0;
     dialog.selectNameFilter(filters[index]);
   }
-  const QString initial_dir = dialogs::FromAnsiField(ofn.lpstrInitialDir);
+  const QString initial_dir = dialogs::FromNameField(ofn.lpstrInitialDir);
   dialog.setDirectory(initial_dir.isEmpty() ? QDir::currentPath() : initial_dir);
   if (ofn.lpstrDefExt) dialog.setDefaultSuffix(dialogs::FromAnsiField(*ofn.lpstrDefExt));
-  const QString proposal = dialogs::FromAnsiField(
+  const QString proposal = dialogs::FromNameField(
       ofn.lpstrFile.data(), std::min<std::size_t>(ofn.lpstrFile.size(), ofn.nMaxFile));
   if (!proposal.isEmpty()) dialog.selectFile(proposal);
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
   const QFileInfo chosen(QDir::cleanPath(dialog.selectedFiles().first()));
-  const std::string path = dialogs::ToAnsiField(chosen.absoluteFilePath());
-  const std::string folder = dialogs::ToAnsiField(chosen.absolutePath());
+  const std::string path = dialogs::ToNameField(chosen.absoluteFilePath());
+  const std::string folder = dialogs::ToNameField(chosen.absolutePath());
   // A path too long for the buffer is a failure, never cut.
   if (!dialogs::WriteBuffer(ofn.lpstrFile, ofn.nMaxFile, path)) return FALSE;
   if (ofn.nMaxFileTitle > 0 && !dialogs::WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle,
-                                                     dialogs::ToAnsiField(chosen.fileName()))) {
+                                                     dialogs::ToNameField(chosen.fileName()))) {
     return FALSE;
   }
   const std::size_t offset = folder.size() == 1 ? 1 : folder.size() + 1;
@@ -107,7 +108,7 @@ BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
   ofn.nFilterIndex =
       static_cast<DWORD>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0) + 1);
   // The chosen file's folder becomes the current folder, as the system's dialogs leave it.
-  platform::SetCurrentFolder(text::FromAnsi(folder));
+  platform::SetCurrentFolder(text::FromFileName(folder));
   return TRUE;
 }
 

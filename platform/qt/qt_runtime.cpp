@@ -94,18 +94,19 @@ void QtRuntime::SetMousePointer(int pointer) {
 Text ExecutableFolder() {
   std::string exe(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", exe.data(), exe.size());
-  if (length <= 0) return text::FromAnsi(".");
+  if (length <= 0) return text::FromFileName(".");
   exe.resize(static_cast<std::size_t>(length));
   const std::size_t slash = exe.rfind('/');
-  return text::FromAnsi(slash == 0 ? std::string("/") : exe.substr(0, slash));
+  return text::FromFileName(slash == 0 ? std::string("/") : exe.substr(0, slash));
 }
 
 Text QtRuntime::AppPath() const {
   return ExecutableFolder();
 }
 
+// The argument is a file name: a launcher passes it as the file system holds it.
 Text QtRuntime::CommandLine() const {
-  return text::FromAnsi(command_line_);
+  return text::FromFileName(command_line_);
 }
 
 int QtRuntime::MsgBox(const Text& prompt, int style, const Text& title) {

@@ -107,7 +107,8 @@ TEST_F(FileDialogsTest, PictureOpenDialogRecord) {
   EXPECT_EQ(ComDlg->File_Title(), u"a.bmp");
 }
 
-TEST_F(FileDialogsTest, TextsCrossInTheCodePage) {
+// Titles cross in the code page; file names as the file system holds them.
+TEST_F(FileDialogsTest, TitlesCrossInTheCodePageAndFileNamesAsOnDisk) {
   const std::string locale_page = text::CodePage();
   text::SetCodePage("CP932");
   PicturePath = Native(u"/写真/前.bmp");
@@ -115,8 +116,8 @@ TEST_F(FileDialogsTest, TextsCrossInTheCodePage) {
   BrowseForOpenFile(PicturePath, 0);
   text::SetCodePage(locale_page);
 
-  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");     // 絵の参照
-  EXPECT_EQ(LastOpen().lpstrInitialDir, NativeBytes("/\x8e\xca\x90\x5e"));  // /写真
+  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");  // 絵の参照
+  EXPECT_EQ(LastOpen().lpstrInitialDir, text::ToFileName(Native(u"/写真")));
   EXPECT_EQ(PicturePath, Native(u"/写真/ソ.bmp")) << "ソ ends in the byte of a backslash";
   EXPECT_EQ(ComDlg->File_Title(), u"ソ.bmp");
 }

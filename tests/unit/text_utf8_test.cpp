@@ -26,5 +26,25 @@ TEST(Utf8Test, IllFormedBytesBecomeReplacementCharacters) {
   for (const auto& c : cases) EXPECT_EQ(text::FromUtf8(c.bytes), c.text) << c.bytes;
 }
 
+// File names keep every byte: each ill-formed byte is held as one lone surrogate, which no
+// character of the text can be mistaken for, and written back as that byte.
+TEST(Utf8Test, FileNamesKeepIllFormedBytes) {
+  const struct {
+    std::string bytes;
+    Text text;
+  } cases[] = {
+      {"caf\xE9.bmp", u"caf\xDCE9.bmp"},
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},  // "/" in two bytes stays two bytes, never a separator
+      {"\xE5\x86\x99\x83\x5C", u"写\xDC83\\"},
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::FromUtf8Name(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(text::ToUtf8Name(c.text), c.bytes) << c.bytes;
+  }
+  // A lone surrogate that holds no byte has no UTF-8 form.
+  EXPECT_EQ(text::ToUtf8Name(u"\xDC41\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace tz::testing

@@ -69,4 +69,17 @@ Text FromCodePage(std::string_view bytes, const std::string& page) {
   return FromPage(bytes, static_cast<UINT>(std::strtoul(digits.c_str(), nullptr, 10)));
 }
 
+bool CodePageHolds(std::u16string_view text) {
+  return FromAnsi(ToAnsi(text)) == text;
+}
+
+// The "A" calls take file names in the code page.
+std::string ToFileName(std::u16string_view path) {
+  return ToAnsi(path);
+}
+
+Text FromFileName(std::string_view bytes) {
+  return FromAnsi(bytes);
+}
+
 }  // namespace tz::text

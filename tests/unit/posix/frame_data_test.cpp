@@ -1,6 +1,7 @@
 // Saving the frame to a frame data file and restoring it, with real files in the program's
 // folder, from the menu and from the command line.
 #include "core/frame_data.h"
+#include "core/picture_loading.h"
 
 #include <sys/resource.h>
 
@@ -179,6 +180,48 @@ TEST_F(FrameDataTest, SavedBytesInTheCodePage) {
     // Read back in the same code page, the path comes back whole.
     ASSERT_FALSE(Load("TData01.tzd"));
     EXPECT_EQ(PicturePath, u"/home/user/写真/猫.jpg");
+  }
+  text::SetCodePage(saved_code_page);
+}
+
+// A picture's name is used as the file system holds it (UTF-8, or bytes that are not UTF-8),
+// whatever the code page; the frame data file holds it in the code page, and a save whose
+// picture path the code page cannot hold is refused rather than written as another name.
+TEST_F(FrameDataTest, PictureNamesAsOnDiskInEveryCodePage) {
+  const struct {
+    const char* code_page;
+    std::string name;   // on disk
+    std::string saved;  // the path line's name in the file; empty: the save is refused
+  } cases[] = {
+      {"CP932", "\xE5\x86\x99\xE7\x9C\x9F.bmp", "\x8E\xCA\x90^.bmp"},  // 写真.bmp
+      {"UTF-8", "caf\xE9.bmp", "caf\xE9.bmp"},
+      {"CP932", "caf\xC3\xA9.bmp", ""},  // café.bmp: code page 932 has no é
+      {"CP932", "caf\xE9.bmp", ""},
+  };
+  const std::string saved_code_page = text::CodePage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page + (" " + c.name));
+    text::SetCodePage(c.code_page);
+    Start();
+    std::filesystem::remove(PathOf("TData01.tzd"));
+    Write(c.name, BmpFile(Pattern(8, 6, {0xFFFFFF}), {.bits = 1}));
+    const Text picture = text::FromFileName(PathOf(c.name));
+    fake_.dialogs.files.push_back(picture);
+    LoadPictureFile();
+    EXPECT_EQ(PicturePath, picture);
+    EXPECT_EQ(ClientWidthPixels(), 8 + 24) << "the picture was not loaded";
+    Save(TextPathOf("TData01.tzd"));
+    if (c.saved.empty()) {
+      EXPECT_EQ(Prompts().back(), u"データの保存に失敗しました。");
+      EXPECT_FALSE(std::filesystem::exists(PathOf("TData01.tzd")));
+      continue;
+    }
+    const std::string bytes = ReadBack("TData01.tzd");
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), text::ToAnsi(TextPathOf("")) + c.saved);
+    Start();
+    EXPECT_TRUE(Load("TData01.tzd"));
+    EXPECT_EQ(PicturePath, picture);
+    EXPECT_EQ(ClientWidthPixels(), 8 + 24);
   }
   text::SetCodePage(saved_code_page);
 }

@@ -78,25 +78,27 @@ TEST_F(LinkFileTest, GetShellLinkInfoReadsTheFieldsBack) {
 
 // A text longer than the 255-byte buffer comes back as its first 254 bytes, cut before a
 // character that would not fit whole.
-TEST_F(LinkFileTest, LongTextsAreCutAt254BytesOfTheCodePage) {
+// File names are cut at 254 bytes as the file system holds them, whole characters only.
+TEST_F(LinkFileTest, LongTextsAreCutAt254BytesOfTheirFileName) {
   const std::string locale_page = text::CodePage();
-  struct Case {
-    std::string page;
-    Text args;
-    Text expected;
-  };
   const Text kana(100, u'あ');
-  for (const Case& c : {Case{"UTF-8", Text(300, u'a'), Text(254, u'a')},
-                        Case{"UTF-8", kana, kana.substr(0, 84)},   // 3 bytes each
-                        Case{"CP932", kana, kana.substr(0, 127)},  // 2 bytes each
-                        Case{"CP932", u"a" + kana, u"a" + kana.substr(0, 126)}}) {
-    text::SetCodePage(c.page);
-    const fs::path lnk = Write(c.args);
+  for (const auto& [page, lead] : {std::pair{"UTF-8", u""}, {"CP932", u""}, {"CP932", u"a"}}) {
+    text::SetCodePage(page);
+    // Each kana takes as many bytes as a file name gives it (3 in UTF-8, 2 in code page 932).
+    const std::size_t each = text::ToFileName(u"あ").size();
+    const Text prefix = lead;
+    const fs::path lnk = Write(prefix + kana);
     Text exe, dir, args, icon;
     std::int32_t index = 0, show = 0;
     EXPECT_TRUE(cShellLink().GetShellLinkInfo(T(lnk), exe, dir, args, icon, index, show));
-    EXPECT_EQ(args, c.expected) << c.page << " " << c.args.size();
+    EXPECT_EQ(args, prefix + kana.substr(0, (254 - prefix.size()) / each)) << page;
   }
+  text::SetCodePage("UTF-8");
+  Text exe, dir, args, icon;
+  std::int32_t index = 0, show = 0;
+  EXPECT_TRUE(
+      cShellLink().GetShellLinkInfo(T(Write(Text(300, u'a'))), exe, dir, args, icon, index, show));
+  EXPECT_EQ(args, Text(254, u'a'));
   text::SetCodePage(locale_page);
 }
 
@@ -117,21 +119,21 @@ TEST_F(LinkFileTest, LongTextsWithUnpairedSurrogatesAreCutAtWholeCharacters) {
     Text exe, dir, args, icon;
     std::int32_t index = 0, show = 0;
     ASSERT_TRUE(cShellLink().GetShellLinkInfo(T(lnk), exe, dir, args, icon, index, show));
-    const std::string cut = text::ToAnsi(args), whole = text::ToAnsi(text);
+    const std::string cut = text::ToFileName(args), whole = text::ToFileName(text);
     EXPECT_LE(cut.size(), 254u);
     EXPECT_GE(cut.size(), 245u);
     EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << text::ToUtf8(args);
   }
 }
 
-// In code page 932 the target lies in the link information in that code page; characters it
-// cannot hold are lost there and in the string data alike.
+// In code page 932 the target lies in the link information in that code page; the string data,
+// in UTF-16, keeps the file names whole, also a character that the code page cannot hold.
 TEST_F(LinkFileTest, TargetIsWrittenInTheCodePage) {
   SKIP_WITHOUT("lnkinfo");
   const std::string locale_page = text::CodePage();
   text::SetCodePage("CP932");
   const Text folder = AppDir + u"/額縁";
-  fs::create_directories(temp_dir_ / text::ToAnsi(u"額縁"));
+  fs::create_directories(temp_dir_ / text::ToFileName(u"額縁"));
   const fs::path lnk = temp_dir_ / "Frame.lnk";
   EXPECT_TRUE(
       cShellLink().CreateShellLink(T(lnk), folder + u"/tazel", folder, u"写真€.tzd", u"", 0, 5));
@@ -142,7 +144,7 @@ TEST_F(LinkFileTest, TargetIsWrittenInTheCodePage) {
   EXPECT_NE(report.find("Local path\t\t\t: " + text::ToUtf8(folder) + "/tazel\n"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("Command line arguments\t\t: 写真?.tzd\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Command line arguments\t\t: 写真€.tzd\n"), std::string::npos) << report;
 }
 
 TEST_F(LinkFileTest, FilesThatAreNotLinksAreRefused) {
