@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_exit.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_runtime.h"
@@ -73,6 +74,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   DevicePixels device_pixels;
   QApplication app(qt_argc, qt_argv);
   device_pixels.Restore();
+  InstallExitHandlers();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
   QTranslator translator;

@@ -9,8 +9,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include <algorithm>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace tz::qt::x11 {
 
@@ -132,6 +132,17 @@ bool Available() {
 
 void Flush() {
   if (Display* display = XDisplay()) XFlush(display);
+}
+
+bool ConnectionBroken() {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr && x11->connection() != nullptr &&
+         xcb_connection_has_error(x11->connection()) != 0;
+}
+
+void EndOnConnectionLoss() {
+  XSetIOErrorHandler([](Display*) -> int { _exit(0); });
 }
 
 void ChangeStates(Window window, const std::vector<std::string>& states, bool add) {

@@ -15,6 +15,11 @@ using Window = unsigned long;
 bool Available();
 // Sends the requests made so far to the X server, without waiting for it.
 void Flush();
+// True once the connection to the X server has broken (the server went away).
+bool ConnectionBroken();
+// A broken connection met in one of our own calls ends the program at once, with status 0,
+// instead of Xlib's message and exit(1) with its teardown.
+void EndOnConnectionLoss();
 
 // Adds or removes EWMH states ("_NET_WM_STATE_ABOVE", ...) of one of our top-level windows:
 // through client messages to the root window, and also in its property while it is unmapped.

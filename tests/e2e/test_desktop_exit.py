@@ -1,0 +1,81 @@
+"""Leaving without the menu: the X server going away under a frame (what a
+log-off does) ends it with status 0, and SIGTERM, SIGHUP and SIGINT end it with
+the signal's own status, from the event loop and from inside a modal dialog,
+leaving the frame data file beside it as it was and no temporary file.
+
+Usage: python3 test_desktop_exit.py PATH/TO/tazel
+"""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+GREEN = (0, 255, 0)
+
+
+class LeavingTest(unittest.TestCase):
+    def start_frame(self, d):
+        """A frame restored from TData01.tzd; returns (process, window, data file's bytes)."""
+        self.appdir = d.temp_dir("appdir")
+        program = harness.copy_program(self.appdir, PROGRAM)
+        picture = os.path.join(self.appdir, "green.bmp")
+        harness.write_bmp(picture, 40, 30, GREEN)
+        data = ("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode("utf-8")
+        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
+            f.write(data)
+        proc = d.start([program, "TData01.tzd"], cwd=self.appdir)
+        wid = d.find_window(proc, wm_class="tazel")
+        d.wait_painted(d.geometry(wid), what="the restored frame")
+        return proc, wid, data
+
+    def open_modal_dialog(self, d, proc, wid):
+        """Opens the picture dialog (読込み，保存 > 絵の読込み) and waits for it to show."""
+        g = d.geometry(wid)
+        before = d.popups()
+        d.click(g.x + 5, g.y + 5, button=3)
+        _, popup = d.wait_new_popup(before)
+        d.wait_painted(popup, what="the popup menu")
+        d.key("Down", "Right", "Return")
+        return harness.wait_for(
+            lambda: [w for w in d.windows(proc.pid) if w != wid and d.geometry(w).mapped],
+            bool, 30, "the picture dialog to be mapped")[0]
+
+    def assert_left_clean(self, data):
+        self.assertEqual(sorted(os.listdir(self.appdir)), ["TData01.tzd", "green.bmp", "tazel"],
+                         "nothing left beside the frame data file")
+        with open(os.path.join(self.appdir, "TData01.tzd"), "rb") as f:
+            self.assertEqual(f.read(), data, "the frame data file is untouched")
+
+    def test_x_server_gone_ends_with_status_0(self):
+        for during in ("event loop", "modal dialog"):
+            with self.subTest(during=during), harness.Desktop() as d:
+                proc, wid, data = self.start_frame(d)
+                if during == "modal dialog":
+                    self.open_modal_dialog(d, proc, wid)
+                xvfb = d.procs[0][1]
+                xvfb.kill()
+                xvfb.wait()
+                self.assertEqual(d.wait_exit(proc), 0, d.log(proc))
+                self.assert_left_clean(data)
+
+    def test_signals_end_with_their_own_status(self):
+        cases = [(signal.SIGTERM, "event loop"), (signal.SIGHUP, "event loop"),
+                 (signal.SIGINT, "event loop"), (signal.SIGTERM, "modal dialog")]
+        for sig, during in cases:
+            with self.subTest(signal=sig.name, during=during), harness.Desktop() as d:
+                proc, wid, data = self.start_frame(d)
+                if during == "modal dialog":
+                    self.open_modal_dialog(d, proc, wid)
+                proc.send_signal(sig)
+                self.assertEqual(d.wait_exit(proc), -sig, d.log(proc))
+                self.assertNotIn("tazel:", d.log(proc), "nothing to report")
+                self.assert_left_clean(data)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
