@@ -64,9 +64,18 @@ int ResizeDirection(Qt::Edges edges) {
 
 }  // namespace
 
+namespace {
+QPoint last_press;
+}  // namespace
+
+QPoint LastMousePress() {
+  return last_press;
+}
+
 void ReportMouseDown(forms::Control* control, QMouseEvent* event,
                      const std::function<void(int, int, float, float)>& input) {
   if (control == nullptr) return;
+  last_press = event->globalPosition().toPoint();
   const int button = ButtonCode(event->button());
   if (button == 0) return;
   const float x = static_cast<float>(event->position().x()) * platform::Screen().TwipsPerPixelX();
@@ -141,7 +150,7 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
   const Qt::Edges edges = EdgesAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton || edges == Qt::Edges()) return;
   QPointer<FormWindow> self(this);
-  if (!RunWindowManagerLoop(*this, ResizeDirection(edges))) {
+  if (!RunWindowManagerLoop(*this, ResizeDirection(edges), event->globalPosition().toPoint())) {
     RunOwnResizeLoop(edges, event->globalPosition().toPoint());
   } else if (self != nullptr && peer_ != nullptr) {
     peer_->MoveResizeLoopEnded();

@@ -14,6 +14,8 @@ class QtFormPeer;
 // A mouse press reported into the model: VB button codes and shift state, position in twips.
 void ReportMouseDown(forms::Control* control, QMouseEvent* event,
                      const std::function<void(int, int, float, float)>& input);
+// Where on the screen the last press that ReportMouseDown reported was made.
+QPoint LastMousePress();
 
 // The top-level window of a form. A sizable form without a title bar draws its own raised
 // border, the same width on every side; dragging it resizes the window.

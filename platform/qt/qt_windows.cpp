@@ -10,6 +10,7 @@
 #include "platform/forms/controls.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_widgets.h"
 #include "platform/qt/x11.h"
 #include "platform/text.h"
 
@@ -27,8 +28,9 @@ const char* const kDesktopTitle = "Program Manager";
 // manager runs the move.
 class OwnMoveLoop : public QObject {
  public:
-  explicit OwnMoveLoop(QWidget& window)
-      : window_(window), start_pointer_(QCursor::pos()), start_window_(window.geometry()) {}
+  // The window follows the pointer's way from the press, however late the loop starts.
+  OwnMoveLoop(QWidget& window, QPoint press)
+      : window_(window), start_pointer_(press), start_window_(window.geometry()) {}
 
   void Run() {
     qApp->installEventFilter(this);
@@ -75,11 +77,12 @@ void WaitForLeftButtonRelease() {
 
 void RunMoveLoop(QtFormPeer& peer) {
   QPointer<QWidget> window = peer.Window();
+  const QPoint press = LastMousePress();
   if (x11::Available()) {
     if (!x11::ButtonDown(1)) return;  // the click is already over
-    if (!RunWindowManagerLoop(*window, x11::kMove)) OwnMoveLoop(*window).Run();
+    if (!RunWindowManagerLoop(*window, x11::kMove, press)) OwnMoveLoop(*window, press).Run();
   } else {
-    OwnMoveLoop(*window).Run();
+    OwnMoveLoop(*window, press).Run();
   }
   if (window != nullptr) peer.MoveResizeLoopEnded();
 }
@@ -105,9 +108,11 @@ HWND FindOwnWindow(const char* class_name, const char* title) {
 
 }  // namespace
 
-bool RunWindowManagerLoop(QWidget& window, int direction) {
+bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press) {
   const x11::Window id = window.winId();
-  if (!x11::StartMoveResize(id, direction)) return false;
+  // The window manager counts in the screen's device pixels.
+  const QPoint root = (QPointF(press) * window.devicePixelRatioF()).toPoint();
+  if (!x11::StartMoveResize(id, direction, root.x(), root.y())) return false;
   WaitForLeftButtonRelease();
   x11::EndMoveResize(id);
   return true;

@@ -6,13 +6,15 @@
 #include "platform/qt/qt_layer_check.h"
 #include "platform/window_system.h"
 
+class QPoint;
 class QWidget;
 
 namespace tz::qt {
 
-// Hands the pressed left button to the window manager's move or resize loop (an x11 direction)
-// and returns when the button is released; false at once when no window manager offers one.
-bool RunWindowManagerLoop(QWidget& window, int direction);
+// Hands the left button, pressed at `press` on the screen, to the window manager's move or
+// resize loop (an x11 direction) and returns when the button is released; false at once when
+// no window manager offers one.
+bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press);
 
 // The window utilities on X11: the window manager's move loop, EWMH layering, the window list.
 class QtWindows : public platform::WindowSystem {

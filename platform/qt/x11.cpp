@@ -312,17 +312,13 @@ Window DesktopWindow() {
   return 0;
 }
 
-bool StartMoveResize(Window window, int direction) {
+bool StartMoveResize(Window window, int direction, int root_x, int root_y) {
   Display* display = XDisplay();
   if (display == nullptr || window == 0) return false;
   const Window root = DefaultRootWindow(display);
   const Atom move_resize = AtomOf(display, "_NET_WM_MOVERESIZE");
   const auto supported = LongProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
   if (std::find(supported.begin(), supported.end(), move_resize) == supported.end()) return false;
-  Window root_return = 0, child = 0;
-  int root_x = 0, root_y = 0, x = 0, y = 0;
-  unsigned int mask = 0;
-  XQueryPointer(display, root, &root_return, &child, &root_x, &root_y, &x, &y, &mask);
   // The press grabbed the pointer for us; the window manager needs it for its own loop.
   XUngrabPointer(display, CurrentTime);
   SendMoveResize(display, window, direction, root_x, root_y);

@@ -55,8 +55,8 @@ constexpr int kSizeTopLeft = 0, kSizeTop = 1, kSizeTopRight = 2, kSizeRight = 3;
 constexpr int kSizeBottomRight = 4, kSizeBottom = 5, kSizeBottomLeft = 6, kSizeLeft = 7;
 constexpr int kMove = 8;
 // Hands the pressed left button to the window manager's move or resize loop for `window`,
-// starting at the pointer's position on the screen. False when no window manager offers one.
-bool StartMoveResize(Window window, int direction);
+// pressed at root_x, root_y on the screen. False when no window manager offers one.
+bool StartMoveResize(Window window, int direction, int root_x, int root_y);
 // Ends a move or resize loop that the window manager began after the button was already up:
 // it would otherwise wait for a release that never comes and swallow the next click. A loop
 // that ended with the release is over already, and the message changes nothing.
