@@ -93,8 +93,10 @@ class FrameColourTest(unittest.TestCase):
         dialog = self.wait_dialog(proc, frame, "データの保存")
         self.d.key("Return")
         self.d.wait_closed(dialog, what="the save dialog to close on Save")
-        saved = harness.wait_for(lambda: sorted(set(os.listdir(self.appdir)) - before), bool, 30,
-                                 "a new frame data file in the program's folder")
+        # The save's temporary file may be seen for a moment before it is renamed.
+        saved = harness.wait_for(
+            lambda: sorted(n for n in set(os.listdir(self.appdir)) - before if n.endswith(".tzd")),
+            bool, 30, "a new frame data file in the program's folder")
         self.assertEqual(saved, ["TData02.tzd"])
         with open(os.path.join(self.appdir, saved[0]), "rb") as f:
             lines = f.read().split(b"\r\n")
