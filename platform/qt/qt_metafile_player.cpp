@@ -15,6 +15,7 @@
 #include "platform/pictures/bytes.h"
 #include "platform/pictures/charset_text.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_text_run.h"
 
 namespace tz::qt {
 
@@ -785,27 +786,29 @@ class Player {
     return font;
   }
 
+  // The record's string as one run of the text engine, in its bidirectional order and joined
+  // as its script joins; each character's cell as wide as the record's spacing says, where it
+  // gives one.
   void DrawText(QPointF reference, std::string_view bytes, const std::vector<int>& dx,
                 std::uint16_t options, std::optional<QRectF> rect) {
+    constexpr std::uint16_t ETO_RTLREADING = 0x0080;
+    constexpr std::uint16_t TA_RTLREADING = 0x0100;
     const QFont font = MakeFont();
     const QFontMetricsF metrics(font);
-    const auto characters = SplitCharsetText(bytes, s_.font.charset);
-    std::vector<QString> texts;
-    std::vector<double> advances;
-    double total = 0;
+    std::vector<RunCharacter> characters;
     std::size_t byte = 0;
-    for (const CharsetCharacter& c : characters) {
-      texts.push_back(ToQString(c.text));
-      double advance = 0;
+    for (const CharsetCharacter& c : SplitCharsetText(bytes, s_.font.charset)) {
+      std::optional<double> advance;
       if (byte + c.bytes <= dx.size()) {
-        for (std::size_t i = byte; i < byte + c.bytes; ++i) advance += dx[i] * ScaleX();
-      } else {
-        advance = metrics.horizontalAdvance(texts.back()) + s_.char_extra * ScaleX();
+        advance = 0;
+        for (std::size_t i = byte; i < byte + c.bytes; ++i) *advance += dx[i] * ScaleX();
       }
       byte += c.bytes;
-      advances.push_back(advance);
-      total += advance;
+      characters.push_back({ToQString(c.text), advance});
     }
+    const bool right_to_left = (options & ETO_RTLREADING) || (s_.text_align & TA_RTLREADING);
+    const TextRun run(characters, font, right_to_left, s_.char_extra * ScaleX());
+    const double total = run.Width();
     const bool update = (s_.text_align & TA_UPDATECP) != 0;
     if (update) reference = s_.position;
     const QPointF origin = Dev(reference.x(), reference.y());
@@ -824,13 +827,8 @@ class Player {
       painter_.fillRect(QRectF(x0, baseline - metrics.ascent(), total, metrics.height()),
                         s_.bk_color);
     }
-    painter_.setFont(font);
     painter_.setPen(s_.text_color);
-    double x = x0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      painter_.drawText(QPointF(x, baseline), texts[i]);
-      x += advances[i];
-    }
+    run.Draw(painter_, x0, baseline);
     painter_.restore();
     if (update && horizontal != TA_CENTER) {
       s_.position.rx() += (horizontal == TA_RIGHT ? -total : total) / ScaleX();

@@ -3,7 +3,9 @@
 // own size, and a large JPEG held at its fitted size, smaller than the natural size it reports.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <functional>
 #include <random>
 
 #include "picture_files.h"
@@ -118,6 +120,91 @@ TEST_F(PictureRenderingTest, TextIsReadInItsFontsCharacterSet) {
   const QImage a = japanese->Render(QSize(192, 144)).copy(line);
   const QImage b = western->Render(QSize(192, 144)).copy(line);
   EXPECT_NE(a, b) << "the same bytes in code page 1252 are other characters";
+}
+
+// Text records in DejaVu Sans (which has Hebrew and Arabic) of a 24-pixel em, black, in a
+// picture of 120 × 40 pixels, a unit a pixel.
+constexpr int kHebrewCharset = 177, kArabicCharset = 178;
+constexpr int kEm = 24, kTop = 8;
+const char* const kFace = "DejaVu Sans";
+
+QImage PlayedText(int charset, const std::function<void(WmfWriter&)>& records) {
+  WmfWriter w;
+  w.SetWindowOrg(0, 0).SetWindowExt(120, 40);
+  w.CreateFont(-kEm, charset, kFace).SelectObject(0).SetTextColor(0).SetBkMode(1);
+  records(w);
+  const auto picture = std::dynamic_pointer_cast<const qt::MetafilePicture>(
+      platform::Backend().runtime->LoadPictureData(w.Placeable(0, 0, 120, 40, 96)));
+  EXPECT_TRUE(picture);
+  if (!picture) return {};
+  return picture->Render(QSize(120, 40)).convertToFormat(QImage::Format_ARGB32);
+}
+
+// The columns that hold ink.
+std::pair<int, int> InkColumns(const QImage& image) {
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) > 64) first = std::min(first, x), last = std::max(last, x);
+    }
+  }
+  return {first, last};
+}
+
+// Alef, bet, gimel in code page 1255 read from the right: in cells of 20 pixels, gimel lies
+// leftmost and alef rightmost, each letter drawn as it is drawn alone in its cell. Without the
+// record's spacing the run keeps its place from the reference point.
+TEST_F(PictureRenderingTest, RightToLeftTextRunsFromTheRightInItsCells) {
+  const QImage run = PlayedText(kHebrewCharset, [](WmfWriter& w) {
+    w.ExtTextOut(10, kTop, "\xE0\xE1\xE2", {20, 20, 20});
+  });
+  const QImage letters = PlayedText(kHebrewCharset, [](WmfWriter& w) {
+    w.ExtTextOut(10, kTop, "\xE2", {20}).ExtTextOut(30, kTop, "\xE1", {20});
+    w.ExtTextOut(50, kTop, "\xE0", {20});
+  });
+  ASSERT_GT(InkColumns(letters).second, 50) << "the font draws Hebrew";
+  EXPECT_EQ(run, letters);
+  const auto [first, last] = InkColumns(
+      PlayedText(kHebrewCharset, [](WmfWriter& w) { w.TextOut(10, kTop, "\xE0\xE1\xE2"); }));
+  EXPECT_GE(first, 10);
+  EXPECT_LT(last, 10 + 3 * kEm);
+}
+
+// Arabic letters take the forms that join them, as the letters' own presentation forms drawn
+// one by one show them: three behs are final, medial and initial from the left; lam and alef
+// become their ligature, in one cell as wide as both.
+TEST_F(PictureRenderingTest, ArabicLettersJoinInTheirCells) {
+  QFont font;
+  font.setFamilies({QString::fromLatin1(kFace)});
+  font.setPixelSize(kEm);
+  font.setKerning(false);
+  const double baseline = kTop + QFontMetricsF(font).ascent();
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::initializer_list<int> dx;
+    std::vector<std::pair<int, char16_t>> forms;  // from the left
+  } cases[] = {
+      {"beh beh beh", "\xC8\xC8\xC8", {20, 20, 20}, {{10, 0xFE90}, {30, 0xFE92}, {50, 0xFE91}}},
+      {"lam alef", "\xE1\xC7", {20, 20}, {{10, 0xFEFB}}},
+  };
+  for (const auto& c : cases) {
+    const QImage run =
+        PlayedText(kArabicCharset, [&](WmfWriter& w) { w.ExtTextOut(10, kTop, c.bytes, c.dx); });
+    QImage expected(120, 40, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+      QPainter painter(&expected);
+      painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      for (const auto& [x, form] : c.forms) {
+        painter.drawText(QPointF(x, baseline), QString(QChar(form)));
+      }
+    }
+    ASSERT_GT(InkColumns(expected).second, 0) << c.name << ": the font draws Arabic";
+    EXPECT_EQ(run, expected.convertToFormat(QImage::Format_ARGB32)) << c.name;
+  }
 }
 
 // The masks of clip art: AND with a mask (black where the shape is), then OR with the shape on

@@ -411,6 +411,16 @@ WmfWriter& WmfWriter::TextOut(int x, int y, std::string_view bytes) {
   return Record(0x0521, {}, tail);
 }
 
+WmfWriter& WmfWriter::ExtTextOut(int x, int y, std::string_view bytes,
+                                 std::initializer_list<int> dx, int options) {
+  std::string tail;
+  for (int w : {y, x, static_cast<int>(bytes.size()), options}) PutWord(tail, w);
+  tail += bytes;
+  if (tail.size() % 2 != 0) tail.push_back('\0');
+  for (int w : dx) PutWord(tail, w);
+  return Record(0x0A32, {}, tail);
+}
+
 std::string WmfWriter::Body() const {
   std::string end;
   Put32(end, 3);

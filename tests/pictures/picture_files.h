@@ -81,6 +81,9 @@ class WmfWriter {
   WmfWriter& StretchDib(int x, int y, int width, int height, const PixelGrid& dib,
                         std::uint32_t rop = SRCCOPY);
   WmfWriter& TextOut(int x, int y, std::string_view bytes);
+  // Text with the distance from each byte's cell to the next (none: the font's own spacing).
+  WmfWriter& ExtTextOut(int x, int y, std::string_view bytes, std::initializer_list<int> dx,
+                        int options = 0);
 
   std::string Placeable(int left, int top, int right, int bottom, int units_per_inch) const;
   std::string Plain() const;

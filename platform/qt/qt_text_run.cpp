@@ -1,0 +1,156 @@
+#include "platform/qt/qt_text_run.h"
+
+#include <QRawFont>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+namespace tz::qt {
+
+namespace {
+
+// Placing each character costs a pass over the line's script runs. Beyond this many characters
+// times runs (a string that changes script at nearly every letter) the line is drawn as the
+// engine laid it out, its natural spacing for the record's.
+constexpr std::int64_t kPlacementWork = std::int64_t{1} << 20;
+
+// One glyph as the engine laid it out: the run it came from (font and decorations), its place
+// on the line, and the cluster it belongs to.
+struct LaidGlyph {
+  std::size_t run;
+  quint32 index;
+  QPointF position;
+  std::size_t cluster;
+};
+
+}  // namespace
+
+TextRun::TextRun(const std::vector<RunCharacter>& characters, const QFont& font, bool right_to_left,
+                 double extra) {
+  QString text;
+  for (const RunCharacter& c : characters) text += c.text;
+  layout_.setText(text);
+  layout_.setFont(font);
+  QTextOption option;
+  option.setTextDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout_.setTextOption(option);
+  layout_.beginLayout();
+  line_ = layout_.createLine();
+  layout_.endLayout();
+  if (!line_.isValid()) return;
+  width_ = line_.horizontalAdvance();
+  Place(characters, extra);
+}
+
+void TextRun::Place(const std::vector<RunCharacter>& characters, double extra) {
+  const bool natural =
+      extra == 0 && std::none_of(characters.begin(), characters.end(),
+                                 [](const RunCharacter& c) { return c.advance.has_value(); });
+  const auto line_runs = static_cast<std::int64_t>(line_.glyphRuns().size());
+  if (natural ||
+      static_cast<std::int64_t>(characters.size()) * std::max<std::int64_t>(line_runs, 1) >
+          kPlacementWork) {
+    return;
+  }
+  placed_ = true;
+  // Each character's glyphs, in the string's order. A character that the engine drew together
+  // with the one before it (the second letter of a ligature, a mark on its letter) gets glyphs
+  // that cluster has already: it joins that cluster.
+  std::vector<QGlyphRun> runs;
+  std::vector<LaidGlyph> glyphs;
+  std::vector<std::vector<std::size_t>> clusters;  // the characters of each cluster
+  int at = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const int length = static_cast<int>(characters[i].text.size());
+    const auto found = length > 0 ? line_.glyphRuns(at, length) : QList<QGlyphRun>();
+    at += length;
+    // Whether the last cluster, whose glyphs end the list, has this glyph.
+    auto known = [&](const QGlyphRun& run, quint32 index, QPointF position) {
+      for (auto g = glyphs.rbegin(); g != glyphs.rend() && g->cluster + 1 == clusters.size(); ++g) {
+        if (g->index == index && g->position == position &&
+            runs[g->run].rawFont() == run.rawFont()) {
+          return true;
+        }
+      }
+      return false;
+    };
+    bool joins = false;
+    for (const QGlyphRun& run : found) {
+      const auto indexes = run.glyphIndexes();
+      const auto positions = run.positions();
+      for (qsizetype k = 0; k < indexes.size(); ++k) joins |= known(run, indexes[k], positions[k]);
+    }
+    if (!joins && (!found.isEmpty() || clusters.empty())) clusters.emplace_back();
+    clusters.back().push_back(i);
+    for (const QGlyphRun& run : found) {
+      const auto indexes = run.glyphIndexes();
+      const auto positions = run.positions();
+      runs.push_back(run);
+      for (qsizetype k = 0; k < indexes.size(); ++k) {
+        if (!known(run, indexes[k], positions[k])) {
+          glyphs.push_back({runs.size() - 1, indexes[k], positions[k], clusters.size() - 1});
+        }
+      }
+    }
+  }
+  // The clusters from left to right as the engine placed them, each as wide as the distance to
+  // the next one; each cell as wide as the record says, or that natural width plus the extra.
+  std::vector<double> left(clusters.size(), std::numeric_limits<double>::infinity());
+  for (const LaidGlyph& g : glyphs) left[g.cluster] = std::min(left[g.cluster], g.position.x());
+  std::vector<std::size_t> order(clusters.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return left[a] < left[b]; });
+  std::vector<double> cell_left(clusters.size(), 0);
+  double x = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::size_t c = order[k];
+    const double next = k + 1 < order.size() ? left[order[k + 1]] : width_;
+    double cell = 0;
+    bool given = true;
+    for (std::size_t i : clusters[c]) {
+      given = given && characters[i].advance.has_value();
+      cell += characters[i].advance.value_or(0);
+    }
+    if (!given) {
+      const double natural = std::isinf(left[c]) ? 0 : next - left[c];
+      cell = natural + extra * static_cast<double>(clusters[c].size());
+    }
+    if (std::isinf(left[c])) left[c] = 0;
+    cell_left[c] = x;
+    x += cell;
+  }
+  width_ = x;
+  // Glyphs of one engine run stay together in one run to draw.
+  for (std::size_t g = 0; g < glyphs.size();) {
+    QGlyphRun run = runs[glyphs[g].run];
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    for (const std::size_t from = glyphs[g].run; g < glyphs.size() && glyphs[g].run == from; ++g) {
+      const LaidGlyph& glyph = glyphs[g];
+      indexes.push_back(glyph.index);
+      positions.push_back(
+          QPointF(cell_left[glyph.cluster] + glyph.position.x() - left[glyph.cluster],
+                  glyph.position.y() - line_.ascent()));
+    }
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    placed_runs_.push_back(run);
+  }
+}
+
+void TextRun::Draw(QPainter& painter, double x, double baseline) const {
+  if (!line_.isValid()) return;
+  if (!placed_) {
+    line_.draw(&painter, QPointF(x, baseline - line_.ascent()));
+    return;
+  }
+  for (const QGlyphRun& run : placed_runs_) painter.drawGlyphRun(QPointF(x, baseline), run);
+}
+
+}  // namespace tz::qt
