@@ -461,6 +461,36 @@ class Desktop:
         v = dict(line.split("=", 1) for line in out.split())
         return int(v["X"]), int(v["Y"])
 
+    def choose_picture(self, proc, wid, name):
+        """読込み，保存 > 絵の読込み from frame `wid`'s popup menu, then `name`
+        typed into the open dialog and Return pressed (once more when the first
+        went to the file name's completer)."""
+        g = self.geometry(wid)
+        before = self.popups()
+        self.click(g.x + 5, g.y + 5, button=3)
+        _, popup = self.wait_new_popup(before)
+        self.wait_painted(popup, what="the popup menu")
+        self.key("Down", "Right")
+        _, submenu = self.wait_new_popup(set(before) | {popup})
+        self.wait_painted(submenu, what="the submenu 読込み，保存")
+        self.key("Return")
+        dialog = wait_for(
+            lambda: [w for w in self.windows(proc.pid)
+                     if w != wid and self.geometry(w).mapped
+                     and self.xprop(w, "_NET_WM_NAME") == '"絵の参照"'], bool, 30,
+            "the open dialog 絵の参照")[0]
+        self.wait_painted(self.geometry(dialog), what="the open dialog")
+        self.xdotool("type", "--delay", "30", name)
+        for attempt in range(2):
+            self.key("Return")
+            try:
+                self.wait_closed(dialog, timeout=5 if attempt == 0 else 30,
+                                 what="the open dialog to close on %r" % name)
+                return
+            except WaitTimeout:
+                if attempt:
+                    raise
+
     def wait_closed(self, wid, timeout=30, what=None):
         """Waits until a window is unmapped or destroyed."""
         def mapped():

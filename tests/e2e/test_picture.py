@@ -72,26 +72,7 @@ class PictureTest(unittest.TestCase):
         self.wid = self.d.find_window(self.proc, wm_class="tazel")
 
     def choose_picture(self, name):
-        """読込み，保存 > 絵の読込み from the popup menu, then `name` typed into the
-        open dialog."""
-        g = self.d.geometry(self.wid)
-        before = self.d.popups()
-        self.d.click(g.x + 5, g.y + 5, button=3)
-        _, popup = self.d.wait_new_popup(before)
-        self.d.wait_painted(popup, what="the popup menu")
-        self.d.key("Down", "Right")
-        _, submenu = self.d.wait_new_popup(set(before) | {popup})
-        self.d.wait_painted(submenu, what="the submenu 読込み，保存")
-        self.d.key("Return")
-        dialog = harness.wait_for(
-            lambda: [w for w in self.d.windows(self.proc.pid)
-                     if w != self.wid and self.d.geometry(w).mapped], bool, 30,
-            "the open dialog")[0]
-        self.assertEqual(self.d.xprop(dialog, "_NET_WM_NAME"), '"絵の参照"', "dialog title")
-        self.d.wait_painted(self.d.geometry(dialog), what="the open dialog")
-        self.d.xdotool("type", "--delay", "30", name)
-        self.d.key("Return")
-        self.d.wait_closed(dialog, what="the open dialog to close on %r" % name)
+        self.d.choose_picture(self.proc, self.wid, name)
 
     def wait_client(self, border, client):
         """Waits for the frame's outer size to become `client` plus the border."""

@@ -1,0 +1,187 @@
+"""Pictures as users have them, end to end: JPEGs that lack their end-of-image
+marker (baseline and progressive, made by ImageMagick) are shown, one cut inside
+its image data is refused; a phone's portrait photo, stored on its side with
+Exif orientation 6, gives an upright portrait frame; and a metafile's Hebrew
+text reads from the right, each letter in the cell the record gives it.
+
+Usage: python3 test_real_pictures.py PATH/TO/tazel
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+NAVY = (0, 0, 128)
+DEFAULT_CLIENT = (274, 174)
+# The stored picture's quadrants: top left, top right, bottom left, bottom right.
+QUADRANTS = ((224, 32, 16), (16, 224, 32), (32, 16, 224), (240, 240, 240))
+
+
+def write_jpeg(path, width, height, *options):
+    """A JPEG of the four QUADRANTS, written by ImageMagick from a PPM."""
+    rows = []
+    for y in range(height):
+        top = y < height // 2
+        left, right = QUADRANTS[0:2] if top else QUADRANTS[2:4]
+        rows.append(bytes(left) * (width // 2) + bytes(right) * (width - width // 2))
+    ppm = b"P6 %d %d 255\n" % (width, height) + b"".join(rows)
+    subprocess.run(["convert", "ppm:-", "-quality", "95", "-sampling-factor", "1x1", *options,
+                    "jpeg:" + path], input=ppm, check=True)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def exif_orientation(orientation):
+    """An APP1 segment of Exif whose first directory holds only the orientation."""
+    tiff = b"MM\0*" + struct.pack(">IHHHIHHI", 8, 1, 0x0112, 3, 1, orientation, 0, 0)
+    payload = b"Exif\0\0" + tiff
+    return b"\xFF\xE1" + struct.pack(">H", len(payload) + 2) + payload
+
+
+def record(function, *words, tail=b""):
+    tail += b"\0" * (len(tail) % 2)
+    return struct.pack("<IH%dh" % len(words), 3 + len(words) + len(tail) // 2, function,
+                       *words) + tail
+
+
+def write_text_wmf(path, texts):
+    """A placeable metafile of 120 x 40 units at 96 units an inch (a unit a
+    pixel), black text in DejaVu Sans of a 24-pixel em in the Hebrew character
+    set: each of `texts` an ExtTextOut of (x, bytes, cell widths) at top 8."""
+    font = struct.pack("<5h8B", -24, 0, 0, 0, 400, 0, 0, 0, 177, 0, 0, 0, 0)
+    body = (record(0x020B, 0, 0) + record(0x020C, 40, 120)          # window origin, extent
+            + record(0x02FB, tail=font + b"DejaVu Sans".ljust(32, b"\0"))
+            + record(0x012D, 0) + record(0x0209, 0, 0) + record(0x0102, 1))
+    for x, text, dx in texts:
+        padded = text + b"\0" * (len(text) % 2)
+        body += record(0x0A32, 8, x, len(text), 0, tail=padded + struct.pack("<%dh" % len(dx), *dx))
+    body += record(0x0000)
+    largest, at = 0, 0
+    while at < len(body):
+        size = struct.unpack_from("<I", body, at)[0]
+        largest, at = max(largest, size), at + 2 * size
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 1, largest, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 120, 40, 96, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", placeable):
+        checksum ^= word
+    with open(path, "wb") as f:
+        f.write(placeable + struct.pack("<H", checksum) + header + body)
+
+
+def near(a, b, tolerance=24):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+class RealPicturesTest(unittest.TestCase):
+    def setUp(self):
+        self.d = self.enterContext(harness.Desktop())
+        self.appdir = self.d.temp_dir("appdir")
+        in_app = lambda name: os.path.join(self.appdir, name)  # noqa: E731
+        baseline = write_jpeg(in_app("whole.jpg"), 80, 60)
+        progressive = write_jpeg(in_app("whole-p.jpg"), 80, 60, "-interlace", "JPEG")
+        for name, data in (("baseline.jpg", baseline), ("progressive.jpg", progressive)):
+            self.assertEqual(data[-2:], b"\xFF\xD9")
+            with open(in_app(name), "wb") as f:
+                f.write(data[:-2])
+        scan = baseline.rindex(b"\xFF\xDA")
+        with open(in_app("cut.jpg"), "wb") as f:
+            f.write(baseline[:(scan + len(baseline)) // 2])  # half way into the image data
+        stored = write_jpeg(in_app("stored.jpg"), 80, 60)
+        with open(in_app("portrait.jpg"), "wb") as f:
+            f.write(stored[:2] + exif_orientation(6) + stored[2:])
+        # Alef, bet, gimel in code page 1255; the letters one by one where they belong.
+        write_text_wmf(in_app("hebrew.wmf"), [(10, b"\xE0\xE1\xE2", (30, 30, 30))])
+        write_text_wmf(in_app("letters.wmf"), [(10, b"\xE2", (30,)), (40, b"\xE1", (30,)),
+                                                (70, b"\xE0", (30,))])
+        program = harness.copy_program(self.appdir, PROGRAM)
+        self.proc = self.d.start([program], cwd=self.appdir)
+        self.wid = self.d.find_window(self.proc, wm_class="tazel")
+        start = self.d.geometry(self.wid)
+        self.d.wait_painted(start, what="the default frame")
+        self.border = start.width - DEFAULT_CLIENT[0]
+
+    def show(self, name, size):
+        """Chooses picture `name` and waits for the frame around a picture area
+        of `size`; returns the picture area's top left corner on the screen."""
+        self.d.choose_picture(self.proc, self.wid, name)
+        want = (size[0] + 24 + self.border, size[1] + 24 + self.border)
+        g = harness.wait_for(lambda: self.d.geometry(self.wid),
+                             lambda g: (g.width, g.height) == want, 30,
+                             "the frame around %s to become %dx%d" % ((name,) + want))
+        return g.x + self.border // 2 + 12, g.y + self.border // 2 + 12
+
+    def wait_quadrants(self, corner, size, expected, what):
+        """Waits for the picture area's quadrants to show `expected` colours
+        (top left, top right, bottom left, bottom right), sampled at their centres."""
+        x0, y0 = corner
+        w, h = size
+        points = [(w // 4, h // 4), (3 * w // 4, h // 4), (w // 4, 3 * h // 4),
+                  (3 * w // 4, 3 * h // 4)]
+
+        def seen():
+            img = self.d.screenshot()
+            return [img.pixel(x0 + x, y0 + y) for x, y in points]
+        harness.wait_for(seen, lambda s: all(near(a, b) for a, b in zip(s, expected)), 30, what)
+
+    def test_jpegs_without_their_end_marker_are_shown_one_cut_inside_is_refused(self):
+        for name in ("baseline.jpg", "progressive.jpg"):
+            corner = self.show(name, (80, 60))
+            self.wait_quadrants(corner, (80, 60), QUADRANTS, "%s's four quadrants" % name)
+
+        frame = self.d.geometry(self.wid)
+        self.d.choose_picture(self.proc, self.wid, "cut.jpg")
+        box = harness.wait_for(
+            lambda: [w for w in self.d.windows(self.proc.pid)
+                     if self.d.xprop(w, "WM_NAME") == '"The Tazel"' and self.d.geometry(w).mapped],
+            bool, 30, "the message box for cut.jpg")[0]
+        self.d.wait_painted(self.d.geometry(box), what="the message box")
+        self.d.key("Return")
+        self.d.wait_closed(box, what="the message box to close on Return")
+        g = self.d.geometry(self.wid)
+        self.assertEqual((g.width, g.height), (frame.width, frame.height), "the frame keeps its size")
+        self.wait_quadrants(corner, (80, 60), QUADRANTS, "the previous picture still shown")
+
+    def test_portrait_photo_gives_an_upright_portrait_frame(self):
+        corner = self.show("portrait.jpg", (60, 80))
+        # Turned a quarter clockwise: the stored left column becomes the top row, read
+        # from the right.
+        top_left, top_right, bottom_left, bottom_right = QUADRANTS
+        self.wait_quadrants(corner, (60, 80), (bottom_left, top_left, bottom_right, top_right),
+                            "the photo turned upright")
+
+    def test_hebrew_metafile_text_reads_from_the_right(self):
+        def drawn(name):
+            """The picture area of metafile `name`, once it holds ink and two
+            screenshots agree. A JPEG in between makes every load resize the frame."""
+            self.show("whole.jpg", (80, 60))
+            x0, y0 = self.show(name, (120, 40))
+
+            def area():
+                img = self.d.screenshot()
+                return [img.pixel(x0 + x, y0 + y) for y in range(40) for x in range(120)]
+            previous = []
+
+            def settled():
+                nonlocal previous
+                now, previous = area(), previous
+                steady, previous = now == previous, now
+                return sum(p != NAVY for p in now) if steady else 0
+            harness.wait_for(settled, lambda ink: ink > 60, 30, "%s's text drawn" % name)
+            return previous
+
+        run = drawn("hebrew.wmf")
+        letters = drawn("letters.wmf")
+        wrong = sum(a != b for a, b in zip(run, letters))
+        self.assertEqual(wrong, 0, "pixels of the run alef-bet-gimel that differ from gimel, "
+                         "bet and alef drawn one by one from the left")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
