@@ -114,10 +114,11 @@ TEST_F(FileDialogsTest, TitlesCrossInTheCodePageAndFileNamesAsOnDisk) {
   PicturePath = Native(u"/写真/前.bmp");
   fake_.dialogs.files.push_back(Native(u"/写真/ソ.bmp"));
   BrowseForOpenFile(PicturePath, 0);
+  const std::string folder = text::ToFileName(Native(u"/写真"));  // the code page's on Windows
   text::SetCodePage(locale_page);
 
   EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");  // 絵の参照
-  EXPECT_EQ(LastOpen().lpstrInitialDir, text::ToFileName(Native(u"/写真")));
+  EXPECT_EQ(LastOpen().lpstrInitialDir, folder);
   EXPECT_EQ(PicturePath, Native(u"/写真/ソ.bmp")) << "ソ ends in the byte of a backslash";
   EXPECT_EQ(ComDlg->File_Title(), u"ソ.bmp");
 }
