@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/dialog_answers.h"
 #include "platform/paths.h"
 
 namespace tz::fake {
@@ -15,16 +15,6 @@ std::optional<Answer> NextAnswer(std::deque<std::optional<Answer>>& answers) {
   std::optional<Answer> answer = std::move(answers.front());
   answers.pop_front();
   return answer;
-}
-
-// Writes `value` and its NUL at the start of `buffer`; false when they do not fit into
-// `max_bytes`.
-bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value) {
-  if (value.size() + 1 > max_bytes) return false;
-  if (buffer.size() < value.size() + 1) buffer.resize(value.size() + 1);
-  buffer.replace(0, value.size(), value);
-  buffer[value.size()] = '\0';
-  return true;
 }
 
 }  // namespace
@@ -42,23 +32,7 @@ BOOL FakeDialogs::GetSaveFileNameA(platform::OPENFILENAME& ofn) {
 BOOL FakeDialogs::AnswerFileDialog(platform::OPENFILENAME& ofn) {
   if (script_.while_open) script_.while_open();
   const std::optional<Text> chosen = NextAnswer(script_.files);
-  if (!chosen) return FALSE;
-  const std::size_t slash = chosen->rfind(platform::kPathSeparator);
-  const Text folder = slash == Text::npos ? Text() : chosen->substr(0, slash);
-  const Text name = slash == Text::npos ? *chosen : chosen->substr(slash + 1);
-  const std::string path_bytes = text::ToFileName(*chosen);
-  const std::string folder_bytes = text::ToFileName(folder);
-  if (!WriteBuffer(ofn.lpstrFile, ofn.nMaxFile, path_bytes)) return FALSE;
-  if (!ofn.lpstrFileTitle.empty() &&
-      !WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle, text::ToFileName(name))) {
-    return FALSE;
-  }
-  ofn.nFileOffset = static_cast<platform::WORD>(slash == Text::npos ? 0 : folder_bytes.size() + 1);
-  const std::size_t dot = path_bytes.rfind('.');
-  ofn.nFileExtension =
-      static_cast<platform::WORD>(dot != std::string::npos && dot >= ofn.nFileOffset ? dot + 1 : 0);
-  if (!folder.empty() && platform::FolderExists(folder)) platform::SetCurrentFolder(folder);
-  return TRUE;
+  return chosen ? platform::AnswerFileDialog(ofn, *chosen) : FALSE;
 }
 
 BOOL FakeDialogs::ChooseColorA(platform::CHOOSECOLOR& cc) {
@@ -91,8 +65,8 @@ platform::PIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   item_lists_[pidl] = *chosen;
   ++script_.item_lists_held;
   const std::size_t slash = chosen->rfind(platform::kPathSeparator);
-  WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
-              text::ToFileName(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
+  platform::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
+                        text::ToFileName(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
   return pidl;
 }
 
@@ -102,7 +76,7 @@ BOOL FakeDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path)
     if (!path.empty()) path[0] = '\0';
     return FALSE;
   }
-  return WriteBuffer(path, path.size(), text::ToFileName(it->second)) ? TRUE : FALSE;
+  return platform::WriteBuffer(path, path.size(), text::ToFileName(it->second)) ? TRUE : FALSE;
 }
 
 void FakeDialogs::CoTaskMemFree(platform::PIDLIST pidl) {

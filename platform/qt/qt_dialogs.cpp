@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstring>
 
+#include "platform/dialog_answers.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_text.h"
 
@@ -56,14 +57,6 @@ std::string ToNameField(const QString& name) {
   return text::ToFileName(FromQString(name));
 }
 
-bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value) {
-  if (value.size() + 1 > max_bytes) return false;
-  if (buffer.size() < value.size() + 1) buffer.resize(value.size() + 1);
-  buffer.replace(0, value.size(), value);
-  buffer[value.size()] = '\0';
-  return true;
-}
-
 int PixelsPerInchY(const QWidget* widget) {
   const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -88,15 +81,15 @@ platform::PIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   const platform::PIDLIST pidl = next_item_list_++;
   item_lists_[pidl] = folder;
   const QString name = QFileInfo(folder).fileName();
-  dialogs::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
-                       dialogs::ToNameField(name.isEmpty() ? folder : name));
+  platform::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
+                        dialogs::ToNameField(name.isEmpty() ? folder : name));
   return pidl;
 }
 
 BOOL QtDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) {
   auto it = item_lists_.find(pidl);
   const bool written = it != item_lists_.end() &&
-                       dialogs::WriteBuffer(path, path.size(), dialogs::ToNameField(it->second));
+                       platform::WriteBuffer(path, path.size(), dialogs::ToNameField(it->second));
   if (!written && !path.empty()) path[0] = '\0';
   return written ? TRUE : FALSE;
 }

@@ -48,9 +48,6 @@ std::string ToAnsiField(const QString& text);
 QString FromNameField(const char* bytes, std::size_t size);
 QString FromNameField(const std::string& bytes);
 std::string ToNameField(const QString& name);
-// Writes `value` and its NUL at the start of `buffer`, keeping the rest; false, writing nothing,
-// when they do not fit into `max_bytes`.
-bool WriteBuffer(std::string& buffer, std::size_t max_bytes, const std::string& value);
 // Colours of the dialog records (0x00BBGGRR) and of Qt.
 QColor FromColorRef(COLORREF color);
 COLORREF ToColorRef(const QColor& color);

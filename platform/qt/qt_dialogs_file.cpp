@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "platform/files.h"
+#include "platform/dialog_answers.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 
@@ -92,23 +92,9 @@ BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
   const QFileInfo chosen(QDir::cleanPath(dialog.selectedFiles().first()));
-  const std::string path = dialogs::ToNameField(chosen.absoluteFilePath());
-  const std::string folder = dialogs::ToNameField(chosen.absolutePath());
-  // A path too long for the buffer is a failure, never cut.
-  if (!dialogs::WriteBuffer(ofn.lpstrFile, ofn.nMaxFile, path)) return FALSE;
-  if (ofn.nMaxFileTitle > 0 && !dialogs::WriteBuffer(ofn.lpstrFileTitle, ofn.nMaxFileTitle,
-                                                     dialogs::ToNameField(chosen.fileName()))) {
-    return FALSE;
-  }
-  const std::size_t offset = folder.size() == 1 ? 1 : folder.size() + 1;
-  const std::size_t dot = path.rfind('.');
-  ofn.nFileOffset = static_cast<platform::WORD>(offset);
-  ofn.nFileExtension =
-      static_cast<platform::WORD>(dot != std::string::npos && dot >= offset ? dot + 1 : 0);
+  if (!platform::AnswerFileDialog(ofn, FromQString(chosen.absoluteFilePath()))) return FALSE;
   ofn.nFilterIndex =
       static_cast<DWORD>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0) + 1);
-  // The chosen file's folder becomes the current folder, as the system's dialogs leave it.
-  platform::SetCurrentFolder(text::FromFileName(folder));
   return TRUE;
 }
 
