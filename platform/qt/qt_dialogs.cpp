@@ -17,15 +17,6 @@ namespace tz::qt {
 
 namespace dialogs {
 
-QColor FromColorRef(COLORREF color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-COLORREF ToColorRef(const QColor& color) {
-  return static_cast<COLORREF>(color.red()) | static_cast<COLORREF>(color.green()) << 8 |
-         static_cast<COLORREF>(color.blue()) << 16;
-}
-
 QWidget* OwnerWidget(HWND hwnd) {
   QtFormPeer* peer = hwnd != 0 ? QtForms::PeerOf(hwnd) : nullptr;
   return peer != nullptr ? peer->Window() : nullptr;

@@ -2,7 +2,6 @@
 // they behave the same everywhere), modal to the owner form, honouring the record fields.
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <map>
 #include <string>
@@ -48,9 +47,6 @@ std::string ToAnsiField(const QString& text);
 QString FromNameField(const char* bytes, std::size_t size);
 QString FromNameField(const std::string& bytes);
 std::string ToNameField(const QString& name);
-// Colours of the dialog records (0x00BBGGRR) and of Qt.
-QColor FromColorRef(COLORREF color);
-COLORREF ToColorRef(const QColor& color);
 // The vertical pixels per inch of the screen that shows `widget` (the primary one for none).
 int PixelsPerInchY(const QWidget* widget);
 

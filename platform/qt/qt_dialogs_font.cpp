@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/qt_color.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 
@@ -113,10 +114,10 @@ BOOL QtDialogs::ChooseFontA(platform::CHOOSEFONT& cf) {
                             ? FontOf(*cf.lpLogFont, pixels_per_inch)
                             : QApplication::font();
   const bool effects = (cf.Flags & platform::CF_EFFECTS) != 0;
-  FontDialog dialog(owner, initial, effects, dialogs::FromColorRef(cf.rgbColors));
+  FontDialog dialog(owner, initial, effects, ToQColor(cf.rgbColors));
   if (dialog.exec() != QDialog::Accepted) return FALSE;
   WriteLogFont(dialog.SelectedFont(), pixels_per_inch, *cf.lpLogFont);
-  if (effects) cf.rgbColors = dialogs::ToColorRef(dialog.SelectedColor());
+  if (effects) cf.rgbColors = ToColorRef(dialog.SelectedColor());
   cf.iPointSize = static_cast<int>(std::lround(dialog.SelectedFont().pointSizeF() * 10));
   return TRUE;
 }

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
-#include <cmath>
 #include <utility>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/peer_rules.h"
 #include "platform/qt/qt_dialog_widgets.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
@@ -23,6 +23,9 @@
 namespace tz::qt {
 
 namespace {
+
+using forms::DrawsOwnBorder;
+using forms::ToPixels;
 
 // The width of the border that a sizable form without a title bar draws itself.
 constexpr int kSizableBorder = 4;
@@ -41,11 +44,6 @@ std::map<HWND, std::pair<QtFormPeer*, forms::Control*>>& ControlHandles() {
   return handles;
 }
 
-bool DrawsOwnBorder(const forms::Form& form) {
-  const forms::FormStyle& style = form.Style();
-  return style.Border == forms::BorderStyle::Sizable && !style.ControlBox && form.Caption().empty();
-}
-
 Qt::WindowFlags FlagsOf(const forms::Form& form) {
   const forms::FormStyle& style = form.Style();
   if (style.Border == forms::BorderStyle::None || DrawsOwnBorder(form)) {
@@ -56,10 +54,6 @@ Qt::WindowFlags FlagsOf(const forms::Form& form) {
   if (style.ControlBox && style.MinButton) flags |= Qt::WindowMinimizeButtonHint;
   if (style.ControlBox && style.MaxButton) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
-}
-
-int ToPixels(float twips, float twips_per_pixel) {
-  return static_cast<int>(std::lround(twips / twips_per_pixel));
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/qt/qt_color.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
@@ -81,12 +82,6 @@ void ReportMouseDown(forms::Control* control, QMouseEvent* event,
   const float x = static_cast<float>(event->position().x()) * platform::Screen().TwipsPerPixelX();
   const float y = static_cast<float>(event->position().y()) * platform::Screen().TwipsPerPixelY();
   input(button, ShiftCode(event->modifiers()), x, y);
-}
-
-QColor ToQColor(std::int32_t color) {
-  const auto value = static_cast<std::uint32_t>(color);
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
 }
 
 QFont ToQFont(const forms::Font& font) {
@@ -210,7 +205,7 @@ BoxWidget::BoxWidget(forms::PictureBox& box, QWidget* parent) : QWidget(parent),
 void BoxWidget::paintEvent(QPaintEvent*) {
   if (box_ == nullptr) return;
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(box_->BackColor()));
+  painter.fillRect(rect(), ToQColor(static_cast<COLORREF>(box_->BackColor())));
   if (auto* picture = dynamic_cast<const QtPicture*>(box_->Picture().get())) {
     picture->Draw(painter, QRect(QPoint(0, 0), picture->PixelSize()));
   }

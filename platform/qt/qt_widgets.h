@@ -81,8 +81,6 @@ class ImageWidget : public QWidget {
   bool shown_valid_ = false;
 };
 
-// Colours as the forms model holds them: 0x00BBGGRR.
-QColor ToQColor(std::int32_t color);
 QFont ToQFont(const forms::Font& font);
 
 }  // namespace tz::qt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/forms/peer_rules.h"
 #include "platform/runtime.h"
 #include "platform/win32/system/wide.h"
 #include "platform/win32/win32_picture.h"
@@ -14,6 +15,8 @@ namespace {
 
 using tz::forms::Change;
 using tz::forms::Control;
+using tz::forms::DrawsOwnBorder;
+using tz::forms::ToPixels;
 
 constexpr wchar_t kFormClass[] = L"TazelForm";
 constexpr wchar_t kBoxClass[] = L"TazelBox";
@@ -30,16 +33,6 @@ std::set<Win32FormPeer*>& LoadedPeers() {
 template <class T>
 T* UserData(HWND hwnd) {
   return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-int ToPixels(float twips, float twips_per_pixel) {
-  return static_cast<int>(twips / twips_per_pixel + (twips >= 0 ? 0.5f : -0.5f));
-}
-
-bool DrawsOwnBorder(const tz::forms::Form& form) {
-  const tz::forms::FormStyle& style = form.Style();
-  return style.Border == tz::forms::BorderStyle::Sizable && !style.ControlBox &&
-         form.Caption().empty();
 }
 
 bool HoldsFrame(const tz::forms::Form& form) {
