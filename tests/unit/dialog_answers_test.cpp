@@ -39,19 +39,17 @@ class AnswerFileDialogTest : public ProgramTest {
 TEST_F(AnswerFileDialogTest, OffsetsCountTheNamesBytesInEveryCodePage) {
   text::SetCodePage("CP932");
   const Text folder = platform::JoinPath(Temp(), u"写真.d");
-  const struct {
-    Text name;
-    std::size_t extension;  // bytes after the folder and its separator; 0 for none
-  } cases[] = {{u"桜.bmp", 3}, {u"README", 0}, {u".tzd", 1}};
-  for (const auto& c : cases) {
-    const Text path = platform::JoinPath(folder, c.name);
+  for (const Text name : {u"桜.bmp", u"README", u".tzd"}) {
+    const Text path = platform::JoinPath(folder, name);
     platform::OPENFILENAME ofn = Record();
     ASSERT_EQ(platform::AnswerFileDialog(ofn, path), TRUE) << text::ToUtf8(path);
     const std::size_t offset = text::ToFileName(folder).size() + 1;
+    const std::size_t dot = name.rfind(u'.');
     EXPECT_EQ(ofn.lpstrFile.substr(0, ofn.lpstrFile.find('\0')), text::ToFileName(path));
-    EXPECT_EQ(ofn.lpstrFileTitle.substr(0, ofn.lpstrFileTitle.find('\0')), text::ToFileName(c.name));
+    EXPECT_EQ(ofn.lpstrFileTitle.substr(0, ofn.lpstrFileTitle.find('\0')), text::ToFileName(name));
     EXPECT_EQ(ofn.nFileOffset, offset);
-    EXPECT_EQ(ofn.nFileExtension, c.extension == 0 ? 0 : offset + c.extension);
+    EXPECT_EQ(ofn.nFileExtension,
+              dot == Text::npos ? 0 : offset + text::ToFileName(name.substr(0, dot + 1)).size());
   }
   text::SetCodePage("UTF-8");
 }
