@@ -13,6 +13,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/peer_rules.h"
+#include "platform/qt/qt_decoration.h"
 #include "platform/qt/qt_dialog_widgets.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
@@ -102,6 +103,11 @@ QtFormPeer::QtFormPeer(forms::Form& form) : form_(form) {
   CreateControls();
   Changed(form, forms::Change::Icon);
   ApplyFormGeometry();
+  // Asked for once the window's fixed size is known: a window manager decorates a window that
+  // the user can resize more (openbox adds a handle below it). The model's outer size, which
+  // Load sets next, adds it.
+  decorated_ = !FlagsOf(form).testFlag(Qt::FramelessWindowHint);
+  if (decorated_) decoration_ = ExpectedDecoration(*window_);
 }
 
 QtFormPeer::~QtFormPeer() {
@@ -212,8 +218,12 @@ QRect QtFormPeer::PixelRect(const forms::Control& control) const {
 }
 
 QRect QtFormPeer::PlacedGeometry() const {
-  if (form_.Style().Border == forms::BorderStyle::Sizable) return window_->geometry();
-  return QRect(window_->pos(), window_->size());
+  return window_->geometry().adjusted(-decoration_.left, -decoration_.top, decoration_.right,
+                                      decoration_.bottom);
+}
+
+QRect QtFormPeer::ClientRect(const QRect& outer) const {
+  return outer.adjusted(decoration_.left, decoration_.top, -decoration_.right, -decoration_.bottom);
 }
 
 void QtFormPeer::ApplyFormGeometry() {
@@ -238,8 +248,11 @@ void QtFormPeer::ApplyFormGeometry() {
     // like even where a window manager adds a decoration).
     window_->setGeometry(r);
   } else {
-    window_->move(r.topLeft());
-    window_->setFixedSize(r.size());
+    // The client area inside the decoration: a move would place the decoration's corner once
+    // Qt knows it and the client's before.
+    const QRect client = ClientRect(r);
+    window_->setFixedSize(client.size());
+    window_->setGeometry(client);
   }
 }
 
@@ -347,6 +360,7 @@ void QtFormPeer::DisableClose() {
 }
 
 void QtFormPeer::WindowPlaced() {
+  if (decorated_) LearnDecoration(*window_);
   const QRect placed = PlacedGeometry();
   ReportPlacement(!WasRequested(requested_positions_, placed.topLeft()),
                   !WasRequested(requested_sizes_, placed.size()));

@@ -10,6 +10,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/peer.h"
+#include "platform/qt/x11.h"
 
 namespace tz::qt {
 
@@ -22,8 +23,13 @@ class QtFormPeer : public forms::FormPeer {
 
   void Changed(forms::Control& control, forms::Change what) override;
   HWND Handle(const forms::Control& control) const override;
-  int NonClientWidthPixels() const override { return 2 * BorderPixels(); }
-  int NonClientHeightPixels() const override { return 2 * BorderPixels(); }
+  // The border the frame draws itself, or the decoration a window manager adds to a dialog.
+  int NonClientWidthPixels() const override {
+    return 2 * BorderPixels() + decoration_.left + decoration_.right;
+  }
+  int NonClientHeightPixels() const override {
+    return 2 * BorderPixels() + decoration_.top + decoration_.bottom;
+  }
   forms::MenuItem* PopupMenu(forms::MenuItem& menu, int flags) override;
 
   forms::Form& Model() const { return form_; }
@@ -48,9 +54,12 @@ class QtFormPeer : public forms::FormPeer {
   QWidget* CreateWidget(forms::Control& control, QWidget* parent);
   void ApplyGeometry(forms::Control& control);
   void ApplyFormGeometry();
-  // The window's place and size as the form's geometry names them: the client area of a
-  // window that draws its own border, the frame's position of a decorated one.
+  // The window's place and size as the form's geometry names them, its outer rectangle: the
+  // window itself where it draws its own border, the client area and the decoration expected
+  // around it where a window manager decorates it.
   QRect PlacedGeometry() const;
+  // The widget's client area for an outer rectangle: inside the decoration of a decorated one.
+  QRect ClientRect(const QRect& outer) const;
   // Passes what the window shows into the model; the model's answer (the layout rule's
   // correction) is requested once afterwards, only where it differs from the window.
   void ReportPlacement(bool move, bool resize);
@@ -68,6 +77,10 @@ class QtFormPeer : public forms::FormPeer {
   std::deque<QPoint> requested_positions_;
   bool reporting_ = false;
   bool apply_after_report_ = false;
+  // The window manager's decoration around a decorated window, as expected before it was first
+  // shown: the form's geometry is its outer rectangle, the widget's the client area inside.
+  x11::FrameExtents decoration_;
+  bool decorated_ = false;
   bool close_disabled_ = false;
   bool shown_before_ = false;
 };

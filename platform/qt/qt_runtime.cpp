@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/pictures/picture_decoder.h"
+#include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
 
@@ -110,7 +111,7 @@ Text QtRuntime::CommandLine() const {
 }
 
 int QtRuntime::MsgBox(const Text& prompt, int style, const Text& title) {
-  QMessageBox box(IconOf(style), ToQString(title), ToQString(prompt));
+  OwnedMessageBox box(IconOf(style), ToQString(title), ToQString(prompt));
   const auto buttons = ButtonsOf(style);
   for (const auto& [button, answer] : buttons) box.addButton(button);
   const std::size_t default_index = static_cast<std::size_t>((style & MB_DEFMASK) >> 8);

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -34,7 +36,7 @@ constexpr const char* kAtomNames[] = {
     "_NET_WM_DESKTOP",      "_NET_CURRENT_DESKTOP",       "_NET_SUPPORTING_WM_CHECK",
     "_NET_SUPPORTED",       "_NET_CLIENT_LIST",           "_NET_WM_NAME",
     "UTF8_STRING",          "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_DESKTOP",
-    "_NET_WM_MOVERESIZE",
+    "_NET_WM_MOVERESIZE",   "_NET_FRAME_EXTENTS",         "_NET_REQUEST_FRAME_EXTENTS",
 };
 
 void InternAtomsOnce(Display* display) {
@@ -340,6 +342,43 @@ bool ButtonDown(int button) {
   XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y,
                 &mask);
   return (mask & (Button1Mask << (button - 1))) != 0;
+}
+
+namespace {
+
+std::optional<FrameExtents> ReadFrameExtents(Display* display, Window window) {
+  const auto values = LongProperty(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (values.size() != 4) return std::nullopt;
+  return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                      static_cast<int>(values[2]), static_cast<int>(values[3])};
+}
+
+void RequestFrameExtents(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomOf(display, "_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+}  // namespace
+
+std::optional<FrameExtents> FrameExtentsOf(Window window, int wait_ms) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return std::nullopt;
+  if (auto extents = ReadFrameExtents(display, window)) return extents;
+  if (wait_ms <= 0 || !Supported("_NET_REQUEST_FRAME_EXTENTS")) return std::nullopt;
+  RequestFrameExtents(display, window);
+  // The window manager answers by setting the property; each read is one round trip.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (auto extents = ReadFrameExtents(display, window)) return extents;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return std::nullopt;
 }
 
 }  // namespace tz::qt::x11

@@ -65,4 +65,14 @@ void EndMoveResize(Window window);
 // True while the given pointer button (1 left, 2 middle, 3 right) is down.
 bool ButtonDown(int button);
 
+// The widths that a window manager's decoration adds on each side of a window.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const FrameExtents&) const = default;
+};
+// The decoration of one of our top-level windows as the window manager gives it in
+// _NET_FRAME_EXTENTS. For a window that it has not decorated yet, asked for with
+// _NET_REQUEST_FRAME_EXTENTS and waited for up to `wait_ms`; nothing when it does not tell.
+std::optional<FrameExtents> FrameExtentsOf(Window window, int wait_ms);
+
 }  // namespace tz::qt::x11

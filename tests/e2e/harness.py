@@ -132,14 +132,62 @@ class Image:
         return {tuple(c) for c in found}
 
 
+DUMMY_XORG_CONF = """Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 4096 2160
+  EndSubSection
+EndSection
+"""
+
+
+def dummy_xorg_args(tmp, fd):
+    """Xorg with the dummy driver, reporting its display number on fd."""
+    conf = os.path.join(tmp, "xorg.conf")
+    with open(conf, "w") as f:
+        f.write(DUMMY_XORG_CONF)
+    return ["Xorg", "-displayfd", str(fd), "-config", conf, "-noreset", "-nolisten", "tcp",
+            "-logfile", os.path.join(tmp, "xorg.log"), "-br"]
+
+
+def dummy_xorg_usable():
+    """Why Xorg's dummy driver cannot run here (it needs root and the driver), or None."""
+    if os.geteuid() != 0:
+        return "Xorg's dummy driver needs root here"
+    if not shutil.which("Xorg") or not os.path.exists(
+            "/usr/lib/xorg/modules/drivers/dummy_drv.so"):
+        return "Xorg or its dummy driver (xserver-xorg-video-dummy) is not installed"
+    return None
+
+
 class Desktop:
     """Xvfb + a window manager + a temporary HOME; use as a context manager.
 
     wm is a name in WINDOW_MANAGERS, True for openbox, or False for none yet.
+    monitors, a list of (width, height, x, y) with the primary first, runs Xorg's
+    dummy driver with one RandR output per monitor instead of Xvfb (see
+    dummy_xorg_usable); dpi sets Xft.dpi through xrdb before the window manager
+    starts, as a scaled desktop does.
     """
 
-    def __init__(self, size=SCREEN, wm=True):
+    def __init__(self, size=SCREEN, wm=True, monitors=None, dpi=None):
         self.size = size
+        self.monitors = monitors
+        self.dpi = dpi
         self.wm = "openbox" if wm is True else wm
         self.wm_proc = None
         self.procs = []  # (name, Popen) in start order
@@ -182,15 +230,44 @@ class Desktop:
         self.env = env
 
         r, w = os.pipe()
-        self._spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
-                             "%dx%dx24" % self.size, "-nolisten", "tcp", "-br", "-noreset"],
-                    pass_fds=(w,))
+        if self.monitors:
+            self._spawn("Xorg", dummy_xorg_args(self.tmp, w), pass_fds=(w,))
+        else:
+            self._spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
+                                 "%dx%dx24" % self.size, "-nolisten", "tcp", "-br", "-noreset"],
+                        pass_fds=(w,))
         os.close(w)
         self.display = ":" + self._read_display(r)
         os.close(r)
         env["DISPLAY"] = self.display
+        if self.monitors:
+            self._lay_out_monitors()
+        if self.dpi:
+            with open(os.path.join(self.tmp, "Xresources"), "w") as f:
+                f.write("Xft.dpi: %d\n" % self.dpi)
+            self.x("xrdb", "-nocpp", "-merge", os.path.join(self.tmp, "Xresources"))
         if self.wm:
             self.start_wm(self.wm)
+
+    def _lay_out_monitors(self):
+        """One dummy output per monitor at its place, the first one primary."""
+        right = max(x + w for w, h, x, y in self.monitors)
+        bottom = max(y + h for w, h, x, y in self.monitors)
+        args = ["xrandr", "--fb", "%dx%d" % (right, bottom)]
+        for i, (w, h, x, y) in enumerate(self.monitors):
+            output, mode = "DUMMY%d" % i, "%dx%d" % (w, h)
+            if i > 0:
+                self.x("xrandr", "--addmode", output, mode)
+            args += ["--output", output, "--mode", mode, "--pos", "%dx%d" % (x, y)]
+            args += ["--primary"] if i == 0 else []
+        self.x(*args)
+        expected = sorted(tuple(m) for m in self.monitors)
+
+        def layout():
+            out = self.x("xrandr", "--listmonitors")
+            return sorted(tuple(int(n) for n in m) for m in
+                          re.findall(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", out))
+        wait_for(layout, lambda seen: seen == expected, 30, "the monitors %s" % expected)
 
     def _read_display(self, fd):
         buf, deadline = b"", time.monotonic() + 30

@@ -111,7 +111,11 @@ class ShortcutDialogTest(unittest.TestCase):
         dialog = self.open_dialog()
         g = d.geometry(dialog)
         self.assertEqual((g.width, g.height), CLIENT, "client size")
-        self.assertEqual((g.x, g.y), ((1024 - g.width) // 2, (768 - g.height) // 2), "centred")
+        left, right, top, bottom = harness.wait_for(lambda: d.frame_extents(dialog), bool, 30,
+                                                    "the decoration (_NET_FRAME_EXTENTS)")
+        width, height = g.width + left + right, g.height + top + bottom
+        self.assertEqual((g.x - left, g.y - top), ((1024 - width) // 2, (768 - height) // 2),
+                         "centred by its outer size")
         hints = d.xprop(dialog, "WM_NORMAL_HINTS") or ""
         self.assertIn("minimum size: 342 by 314", hints, "fixed size")
         self.assertIn("maximum size: 342 by 314", hints, "fixed size")

@@ -1,0 +1,19 @@
+// The message box of MsgBox, centred by its outer size over its owner.
+#pragma once
+
+#include <QMessageBox>
+
+namespace tz::qt {
+
+// A message box over its owner: the program's active window, else a dialog of ours that is
+// shown, else the frame; over the primary monitor when no window of ours is shown (at start).
+// It is placed before it is mapped, by its size and the decoration the window manager adds.
+class OwnedMessageBox : public QMessageBox {
+ public:
+  OwnedMessageBox(Icon icon, const QString& title, const QString& text);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace tz::qt

@@ -1,0 +1,159 @@
+"""Several monitors end to end, on Xorg's dummy driver with a RandR layout: a
+1024 x 768 primary to the right of a 1920 x 1080 monitor. The default frame
+comes up centred on the primary, a saved frame on the other monitor stays
+there and one on no monitor comes to the primary's corner, a picture is fitted
+to the monitor of the frame's corner, and the shortcut dialog and a message box
+open centred over their owners.
+
+Usage: python3 test_monitors.py PATH/TO/tazel
+"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+PRIMARY = (1024, 768, 1920, 0)
+LEFT = (1920, 1080, 0, 0)
+NAVY = (0, 0, 128)
+GREEN = (0, 255, 0)
+FRAME = (282, 182)  # the default frame: 274 x 174 client pixels and its 4-pixel border
+BORDER = 4
+DIALOG_TITLE = '"ｼｮｰﾄｶｯﾄの作成"'
+BOX_TITLE = '"The Tazel"'
+
+SKIP = harness.dummy_xorg_usable()
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w / 2, y + h / 2
+
+
+@unittest.skipIf(SKIP, SKIP)
+class MonitorsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.d = harness.Desktop(monitors=[PRIMARY, LEFT]).__enter__()
+        cls.appdir = cls.d.temp_dir("appdir")
+        cls.program = harness.copy_program(cls.appdir, PROGRAM)
+        cls.picture = os.path.join(cls.appdir, "green.bmp")
+        harness.write_bmp(cls.picture, 40, 30, GREEN)
+        harness.write_bmp(os.path.join(cls.appdir, "big.bmp"), 3000, 2000, GREEN)
+
+    def setUp(self):
+        self.started = []
+        self.addCleanup(lambda: [self.end(proc) for proc in self.started])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.d.__exit__(None, None, None)
+
+    def start(self, *args):
+        """Starts a frame, after ending the one started before (whatever it showed)."""
+        for proc in self.started:
+            self.end(proc)
+        proc = self.d.start([self.program, *args], cwd=self.appdir)
+        self.started = [proc]
+        return proc, self.d.find_window(proc, wm_class="tazel")
+
+    def end(self, proc):
+        if proc.poll() is None:
+            proc.terminate()
+            self.d.wait_exit(proc)
+
+    def restore(self, line2):
+        with open(os.path.join(self.appdir, "frame.tzd"), "wb") as f:
+            f.write(b"%s\r\n%s\r\n2\r\n8388608\r\n" % (self.picture.encode(), line2.encode()))
+        return self.start("frame.tzd")
+
+    def titled(self, proc, title, what):
+        wid = harness.wait_for(
+            lambda: [w for w in self.d.windows(proc.pid)
+                     if self.d.geometry(w).mapped and self.d.xprop(w, "_NET_WM_NAME") == title],
+            bool, 30, what)[0]
+        self.d.wait_painted(self.d.geometry(wid), what=what)
+        return wid
+
+    def outer(self, wid):
+        """The window's place and size with the decoration the window manager added."""
+        g = self.d.geometry(wid)
+        left, right, top, bottom = harness.wait_for(
+            lambda: self.d.frame_extents(wid), bool, 30, "_NET_FRAME_EXTENTS")
+        return g.x - left, g.y - top, g.width + left + right, g.height + top + bottom
+
+    def menu(self, wid, *keys):
+        g = self.d.geometry(wid)
+        before = self.d.popups()
+        self.d.click(g.x + 5, g.y + 5, button=3)
+        popup, menu = self.d.wait_new_popup(before)
+        self.d.wait_painted(menu, what="the popup menu")
+        if keys[:2] == ("Down", "Right"):
+            self.d.key("Down", "Right")
+            _, submenu = self.d.wait_new_popup(set(before) | {popup})
+            self.d.wait_painted(submenu, what="the submenu 読込み，保存")
+            keys = keys[2:]
+        self.d.key(*keys)
+
+    def test_default_frame_is_centred_on_the_primary(self):
+        _, wid = self.start()
+        g = self.d.geometry(wid)
+        self.assertEqual((g.x, g.y, g.width, g.height),
+                         (1920 + (1024 - FRAME[0]) // 2, (768 - FRAME[1]) // 2) + FRAME)
+        img = self.d.wait_painted(g, what="the default frame")
+        self.assertEqual(img.pixel(g.x + BORDER + 5, g.y + BORDER + 5), NAVY)
+
+    def test_restored_frame_stays_on_any_monitor_and_comes_back_from_none(self):
+        for line2, place in (("1500,850,40,30", (1500, 850)), ("1500,300,40,30", (1500, 300)),
+                             ("2500,700,40,30", (2500, 700)),
+                             ("2500,800,40,30", (1920, 0)), ("3000,1200,40,30", (1920, 0))):
+            with self.subTest(line2=line2):
+                proc, wid = self.restore(line2)
+                g = self.d.geometry(wid)
+                self.assertEqual((g.x, g.y, g.width, g.height), place + (72, 62))
+                img = self.d.wait_painted(g, what="the restored frame")
+                self.assertEqual(img.pixel(g.x + g.width // 2, g.y + g.height // 2), GREEN)
+
+    def test_picture_is_fitted_to_the_monitor_of_the_frames_corner(self):
+        # 3000 x 2000: the 1920 x 1080 monitor's height decides (1620 x 1080), the primary's
+        # width (1024 x 683).
+        for line2, picture in (("100,0,40,30", (1620, 1080)), ("1950,0,40,30", (1024, 683))):
+            with self.subTest(line2=line2):
+                proc, wid = self.restore(line2)
+                self.menu(wid, "Down", "Right", "Return")  # 絵の読込み
+                dialog = self.titled(proc, '"絵の参照"', "the open dialog")
+                self.d.xdotool("type", "--delay", "30", "big.bmp")
+                self.d.key("Return")
+                self.d.wait_closed(dialog, what="the open dialog to close")
+                want = (picture[0] + 24 + 2 * BORDER, picture[1] + 24 + 2 * BORDER)
+                harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.width, g.height) == want,
+                                 30, "the frame to become %dx%d" % want)
+
+    def test_shortcut_dialog_and_message_box_centred_over_their_owners(self):
+        for line2 in ("800,500,40,30", "2300,300,40,30"):
+            with self.subTest(line2=line2):
+                proc, wid = self.restore(line2)
+                monitor = LEFT if line2.startswith("800") else PRIMARY
+                self.menu(wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+                dialog = self.titled(proc, DIALOG_TITLE, "the shortcut dialog")
+                x, y, w, h = self.outer(dialog)
+                mw, mh, mx, my = monitor
+                self.assertAlmostEqual(x, mx + (mw - w) // 2, delta=1, msg="outer %s" % ((x, y, w, h),))
+                self.assertAlmostEqual(y, my + (mh - h) // 2, delta=1, msg="outer %s" % ((x, y, w, h),))
+
+                # OK with an empty name: the message box over the dialog.
+                self.d.key("space")
+                box = self.titled(proc, BOX_TITLE, "the name's message box")
+                bx, by = centre(self.outer(box))
+                dx, dy = centre(self.outer(dialog))
+                self.assertAlmostEqual(bx, dx, delta=2, msg="box %s, dialog %s" % ((bx, by), (dx, dy)))
+                self.assertAlmostEqual(by, dy, delta=2, msg="box %s, dialog %s" % ((bx, by), (dx, dy)))
+                self.d.key("Return")
+                self.d.wait_closed(box, what="the message box to close")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
