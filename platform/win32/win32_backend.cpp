@@ -5,6 +5,7 @@
 #include "platform/win32/system/win32_shell.h"
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_forms.h"
+#include "platform/win32/win32_help.h"
 #include "platform/win32/win32_runtime.h"
 #include "platform/win32/win32_windows.h"
 

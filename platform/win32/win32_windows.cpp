@@ -47,9 +47,4 @@ tz::BOOL Win32Windows::SetWindowPos(tz::HWND hwnd, tz::HWND insert_after, int x,
   return placed;
 }
 
-tz::BOOL Win32Help::WinHelpA(tz::HWND hwnd, const char* help_file, tz::UINT command,
-                             std::uintptr_t data) {
-  return ::WinHelpA(Native(hwnd), help_file, command, data);
-}
-
 }  // namespace win32

@@ -20,10 +20,4 @@ class Win32Windows : public tz::platform::WindowSystem {
                         tz::UINT flags) override;
 };
 
-class Win32Help : public tz::platform::Help {
- public:
-  tz::BOOL WinHelpA(tz::HWND hwnd, const char* help_file, tz::UINT command,
-                    std::uintptr_t data) override;
-};
-
 }  // namespace win32

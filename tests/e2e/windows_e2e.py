@@ -8,10 +8,10 @@ Usage: python3 windows_e2e.py PATH/TO/build-windows
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
@@ -59,8 +59,14 @@ class WindowsProgram(unittest.TestCase):
         wine_env(cls.desktop)
         boot = cls.desktop.start(["wineboot", "--init"])
         cls.desktop.wait_exit(boot, timeout=240, what="wineboot to make the Wine prefix")
+        # Web pages open in the browser, as on any Windows: the browser engine, left out of the
+        # prefix, would register that.
+        reg = cls.desktop.start(["wine", "reg", "add", r"HKCR\.html", "/ve", "/d", "htmlfile", "/f"])
+        cls.desktop.wait_exit(reg, timeout=60, what="the .html file type registered")
         cls.program = cls.desktop.temp_dir("program")
-        shutil.copy(os.path.join(BUILD, "Tazel.exe"), cls.program)
+        # The program as it ships: Tazel.exe with its manual beside it.
+        with zipfile.ZipFile(os.path.join(BUILD, "Tazel-windows.zip")) as shipped:
+            shipped.extractall(cls.program)
         subprocess.run(["convert", "-size", "120x80", "xc:red", "BMP3:" +
                         os.path.join(cls.program, "red.bmp")], check=True)
 
@@ -86,8 +92,10 @@ class WindowsProgram(unittest.TestCase):
         harness.wait_for(lambda: d.windows(wm_class=CLASS), lambda ws: not ws, timeout=30,
                          what="the Wine programs' windows to close")
 
-    def open_menu(self, g):
+    def open_menu(self, g, at=None):
+        """Right-clicks the frame of geometry `g` at `at` (its middle by default)."""
         d = self.desktop
+        x, y = at or (g.x + g.width // 2, g.y + g.height // 2)
         # Wine shows every menu in the same window: the last one must be gone first.
         harness.wait_for(d.popups, lambda p: all(g.width <= 1 for g in p.values()), timeout=30,
                          what="no menu on the screen")
@@ -95,7 +103,7 @@ class WindowsProgram(unittest.TestCase):
         # A busy Wine may drop a click that comes while it changes a window's layer: click
         # again when no menu has come after a while.
         for attempt in range(3):
-            d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
+            d.click(x, y, button=3)
             try:
                 popup, pg = d.wait_new_popup(before, timeout=10 if attempt < 2 else 30)
                 break
@@ -105,9 +113,9 @@ class WindowsProgram(unittest.TestCase):
         d.wait_painted(pg, what="the popup menu to be painted")
         return popup
 
-    def choose(self, g, *keys):
+    def choose(self, g, *keys, at=None):
         """Opens the popup menu on the frame and picks an item by keys."""
-        self.open_menu(g)
+        self.open_menu(g, at)
         self.desktop.key(*keys)
 
     def wait_titled(self, title, timeout=60, painted=True):
@@ -122,8 +130,8 @@ class WindowsProgram(unittest.TestCase):
             d.wait_painted(d.geometry(wid), what="the window titled %r to be painted" % title)
         return wid
 
-    def exit(self, proc, g):
-        self.choose(g, "Up", "Return")
+    def exit(self, proc, g, at=None):
+        self.choose(g, "Up", "Return", at=at)
         self.assertEqual(self.desktop.wait_exit(proc, timeout=60), 0)
 
     def navy_box(self, g):
@@ -260,6 +268,63 @@ class WindowsProgram(unittest.TestCase):
         harness.wait_for(lambda: [w for w in d.windows(wm_class=CLASS)], lambda ws: wid not in ws,
                          timeout=30, what="the frame to leave the top-level windows")
         del proc, shell
+
+    def open_help(self, extra_file=None):
+        """Starts the program (beside its manual, and `extra_file`) with a recording
+        stand-in for the desktop's opener, through which Wine's browser shows web pages; opens
+        help from the menu. Returns the process, the frame's geometry and the recording's path."""
+        d = self.desktop
+        if extra_file:
+            self.addCleanup(os.remove, os.path.join(self.program, extra_file))
+            with open(os.path.join(self.program, extra_file), "wb") as f:
+                f.write(b"?_\x03\x00 not a help file of any version")
+        bin_dir = d.temp_dir("bin")
+        record = os.path.join(d.tmp, "opened")
+        with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\necho "$*" >> "%s"\nexec sleep 600\n' % record)
+        os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+        path = d.env["PATH"]
+        d.env["PATH"] = bin_dir + os.pathsep + path
+        self.addCleanup(d.env.__setitem__, "PATH", path)
+        proc, wid, g = self.start()
+        before = set(d.top_level_windows())
+        self.choose(g, "Up", "Up", "Return")  # ヘルプ, above 終　了
+        return proc, g, record, before
+
+    def test_help_opens_the_manual_beside_the_program_in_the_browser(self):
+        d = self.desktop
+        proc, g, record, _ = self.open_help()
+        def recorded():
+            with open(record) as f:
+                return f.read().split()
+        opened = harness.wait_for(lambda: os.path.exists(record) and recorded(), timeout=60,
+                                  what="the browser to be started on the manual")
+        manual = os.path.join(self.program, "Tazel.html")
+        self.assertIn(opened, ([manual], ["file://" + manual]), "what the browser was given")
+        # The frame takes input while help is open.
+        self.exit(proc, g)
+
+    def test_help_file_opens_with_its_viewer_without_blocking_and_exit_closes_it(self):
+        d = self.desktop
+        proc, g, record, before = self.open_help("Tazel.hlp")
+        def shown(windows):
+            """Those of `windows` that still exist and are mapped, wider than a stub."""
+            found = []
+            for w in windows:
+                try:
+                    geometry = d.geometry(w)
+                except RuntimeError:  # destroyed meanwhile
+                    continue
+                if geometry.mapped and geometry.width > 50:
+                    found.append(w)
+            return found
+        viewer = harness.wait_for(lambda: shown(set(d.top_level_windows()) - before), timeout=60,
+                                  what="the help viewer's window")
+        self.assertFalse(os.path.exists(record), "the manual is not opened beside the help file")
+        # The viewer's window may cover the frame's middle: the menu opens from its corner.
+        self.exit(proc, g, at=(g.x + 4, g.y + 4))
+        harness.wait_for(lambda: shown(viewer), lambda ws: not ws, timeout=30,
+                         what="the help viewer's windows to close with the program")
 
     def test_shortcut_dialog_drawn_as_windows_draws_it(self):
         d = self.desktop

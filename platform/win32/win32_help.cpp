@@ -1,0 +1,85 @@
+#include "platform/win32/win32_help.h"
+
+#include <shellapi.h>
+
+namespace win32 {
+
+namespace {
+
+// Text in the system code page, as the help file's name comes, as UTF-16.
+std::wstring FromAnsi(const char* text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (length <= 1) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+  wide.resize(static_cast<std::size_t>(length - 1));
+  return wide;
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The manual beside the help file: its name with ".html" for its extension.
+std::wstring ManualOf(const std::wstring& help_file) {
+  const std::size_t name = help_file.find_last_of(L"\\/:");
+  const std::size_t dot = help_file.find_last_of(L'.');
+  const bool has_extension =
+      dot != std::wstring::npos && (name == std::wstring::npos || dot > name);
+  return (has_extension ? help_file.substr(0, dot) : help_file) + L".html";
+}
+
+BOOL CALLBACK CloseWindowOf(HWND window, LPARAM process) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == static_cast<DWORD>(process)) PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+Win32Help::~Win32Help() {
+  for (HANDLE process : opened_) CloseHandle(process);
+}
+
+tz::BOOL Win32Help::WinHelpA(tz::HWND hwnd, const char* help_file, tz::UINT command,
+                             std::uintptr_t) {
+  if (command == HELP_QUIT) {
+    CloseOpened();
+    return TRUE;
+  }
+  if (command != HELP_CONTENTS || help_file == nullptr) return FALSE;
+  const std::wstring file = FromAnsi(help_file);
+  if (file.empty()) return FALSE;
+  if (IsFile(file) && Open(Native(hwnd), file)) return TRUE;
+  const std::wstring manual = ManualOf(file);
+  return IsFile(manual) && Open(Native(hwnd), manual);
+}
+
+// Opens `file` with its kind's handler, without the system's own error messages.
+bool Win32Help::Open(HWND owner, const std::wstring& file) {
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.hwnd = owner;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info)) return false;
+  // A handler that passed the file on to a program already running leaves no process.
+  if (info.hProcess != nullptr) opened_.push_back(info.hProcess);
+  return true;
+}
+
+void Win32Help::CloseOpened() {
+  for (HANDLE process : opened_) {
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+      EnumWindows(CloseWindowOf, static_cast<LPARAM>(GetProcessId(process)));
+    }
+    CloseHandle(process);
+  }
+  opened_.clear();
+}
+
+}  // namespace win32
