@@ -378,6 +378,12 @@ std::optional<Raster> DecodeBmp(std::string_view file) {
   return DecodeBits(parsed->layout, file.substr(kFileHeaderSize + parsed->bits_start));
 }
 
+std::optional<std::pair<int, int>> DibDeclaredSize(std::string_view dib) {
+  const auto layout = ParseDibHeader(dib, std::nullopt, nullptr);
+  if (!layout) return std::nullopt;
+  return std::pair{layout->width, layout->height};
+}
+
 std::optional<Raster> DecodeDib(std::string_view dib, const std::vector<std::uint32_t>* palette) {
   auto layout = ParseDibHeader(dib, std::nullopt, palette);
   if (!layout || layout->colors_end > dib.size()) return std::nullopt;

@@ -21,6 +21,9 @@ std::optional<Raster> DecodeBmp(std::string_view file);
 std::optional<std::pair<int, int>> BmpDeclaredSize(std::string_view file);
 std::optional<std::pair<int, int>> IconDeclaredSize(std::string_view file);
 
+// The width and height a packed bitmap declares; empty where DecodeDib would refuse its header.
+std::optional<std::pair<int, int>> DibDeclaredSize(std::string_view dib);
+
 // Decodes a packed bitmap (header, colour table, bits). With `palette` the colour table holds
 // 16-bit indices into it instead of colours (a metafile's DIB_PAL_COLORS).
 std::optional<Raster> DecodeDib(std::string_view dib,

@@ -14,6 +14,7 @@
 #include "platform/pictures/bmp_decoder.h"
 #include "platform/pictures/bytes.h"
 #include "platform/pictures/charset_text.h"
+#include "platform/pictures/raster_ops.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_text_run.h"
 
@@ -126,32 +127,6 @@ std::string_view From(const MetafileRecord& r, std::size_t word) {
   return word * 2 < r.params.size() ? r.params.substr(word * 2) : std::string_view();
 }
 
-// The result of a ternary raster operation on 32-bit colour words: `code` is the operation's
-// truth table over the pattern (0xF0), the source (0xCC) and the destination (0xAA).
-std::uint32_t Rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
-  std::uint32_t result = 0;
-  for (int i = 0; i < 8; ++i) {
-    if (((code >> i) & 1) == 0) continue;
-    const std::uint32_t pp = (0xF0 >> i) & 1 ? p : ~p;
-    const std::uint32_t ss = (0xCC >> i) & 1 ? s : ~s;
-    const std::uint32_t dd = (0xAA >> i) & 1 ? d : ~d;
-    result |= pp & ss & dd;
-  }
-  return result;
-}
-
-// A binary raster operation (R2_BLACK 1 … R2_WHITE 16) as the ternary one that ignores the
-// source.
-std::uint8_t Rop3OfRop2(int rop2) {
-  const int table = std::clamp(rop2, 1, 16) - 1;
-  std::uint8_t code = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int pattern = (0xF0 >> i) & 1, destination = (0xAA >> i) & 1;
-    if ((table >> (pattern * 2 + destination)) & 1) code |= static_cast<std::uint8_t>(1 << i);
-  }
-  return code;
-}
-
 QStringList FontFamilies(const QString& face, std::uint8_t charset, std::uint8_t pitch) {
   QStringList families{face};
   // Windows faces and their counterparts on a Linux desktop.
@@ -206,32 +181,72 @@ Qt::BrushStyle HatchStyle(int hatch) {
   }
 }
 
-QImage ToQImage(const Raster& raster) {
-  QImage image(raster.width, raster.height, QImage::Format_ARGB32);
-  for (int y = 0; y < raster.height; ++y) {
-    std::copy_n(raster.pixels.data() + static_cast<std::size_t>(y) * raster.width, raster.width,
-                reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-  }
-  return image;
+// The pixels become the image's own, without a copy.
+QImage ToQImage(Raster raster) {
+  auto* pixels = new std::vector<std::uint32_t>(std::move(raster.pixels));
+  return QImage(
+      reinterpret_cast<uchar*>(pixels->data()), raster.width, raster.height,
+      static_cast<qsizetype>(raster.width) * 4, QImage::Format_ARGB32,
+      [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+}
+
+std::uint64_t Area(const QRect& rect) {
+  return rect.isEmpty() ? 0 : static_cast<std::uint64_t>(rect.width()) * rect.height();
 }
 
 class Player {
  public:
   Player(const Metafile& metafile, QImage& image)
-      : metafile_(metafile), image_(image), objects_(metafile.object_count) {
+      : metafile_(metafile),
+        image_(image),
+        objects_(metafile.object_count),
+        memory_left_(kPictureMemoryBudget -
+                     std::min<std::uint64_t>(kPictureMemoryBudget, image.sizeInBytes())) {
     s_.window_org = QPointF(metafile.left, metafile.top);
     s_.window_ext = QSizeF(metafile.right - metafile.left, metafile.bottom - metafile.top);
     UpdateMapping();
   }
 
-  void Play() {
+  // False when the playing was stopped: it would have taken more work or memory than its
+  // bounds allow.
+  bool Play() {
     painter_.begin(&image_);
     SetUpPainter();
-    for (const MetafileRecord& record : metafile_.records) Do(record);
+    for (const MetafileRecord& record : metafile_.records) {
+      if (!Spend(kRecordWork)) break;
+      Do(record);
+      if (stopped_) break;
+    }
     painter_.end();
+    return !stopped_;
   }
 
  private:
+  // Counts work about to be done; false (and the playing stopped) past the bound.
+  bool Spend(std::uint64_t units) {
+    if (stopped_ || units > kMetafileWorkBound - work_) {
+      stopped_ = true;
+      return false;
+    }
+    work_ += units;
+    return true;
+  }
+
+  // The pixels of `rect` that lie inside the image, as work.
+  bool SpendArea(const QRectF& rect) {
+    return Spend(Area(rect.toAlignedRect().intersected(ImageRect())));
+  }
+
+  // Memory about to be held for a while (a pattern brush's bitmap): false past the budget.
+  bool Hold(std::uint64_t bytes) {
+    if (stopped_ || bytes > memory_left_) {
+      stopped_ = true;
+      return false;
+    }
+    memory_left_ -= bytes;
+    return true;
+  }
+
   void SetUpPainter() {
     painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                             QPainter::SmoothPixmapTransform);
@@ -248,15 +263,10 @@ class Player {
 
   // Logical to image coordinates: the window onto the whole image.
   void UpdateMapping() {
-    const double wx = s_.window_ext.width() != 0 ? s_.window_ext.width() : 1;
-    const double wy = s_.window_ext.height() != 0 ? s_.window_ext.height() : 1;
-    double sx = image_.width() / wx, sy = image_.height() / wy;
-    if (s_.map_mode == MM_ISOTROPIC) {
-      const double m = std::min(std::abs(sx), std::abs(sy));
-      sx = std::copysign(m, sx);
-      sy = std::copysign(m, sy);
-    }
-    mapping_ = QTransform(sx, 0, 0, sy, -s_.window_org.x() * sx, -s_.window_org.y() * sy);
+    const WindowMapping m = MapWindow(s_.window_org.x(), s_.window_org.y(), s_.window_ext.width(),
+                                      s_.window_ext.height(), s_.map_mode == MM_ISOTROPIC,
+                                      image_.width(), image_.height());
+    mapping_ = QTransform(m.scale_x, 0, 0, m.scale_y, m.offset_x, m.offset_y);
   }
 
   QPointF Dev(double x, double y) const { return mapping_.map(QPointF(x, y)); }
@@ -317,7 +327,7 @@ class Player {
   void CreatePatternBrush(const MetafileRecord& r) {
     BrushObject brush;
     brush.style = 3;
-    if (auto image = Dib(From(r, 2), P(r, 1))) {
+    if (auto image = Dib(From(r, 2), P(r, 1)); image && Hold(image->sizeInBytes())) {
       brush.pattern = *image;
     } else {
       brush.style = BS_NULL;
@@ -398,6 +408,7 @@ class Player {
 
   void SetClip(std::optional<QRegion> clip) {
     s_.clip = std::move(clip);
+    if (s_.clip) Spend(static_cast<std::uint64_t>(s_.clip->rectCount()));
     ApplyClip();
   }
 
@@ -489,24 +500,56 @@ class Player {
       if (fill) FillPath(painter, path);
       if (stroke) StrokePath(painter, path);
     };
+    // The pixels the shape may cover: its box, widened by the pen and the smoothing of its
+    // edges, inside the image and the clip.
+    const double reach = (stroke ? MakePen().widthF() : 0) + 2;
+    QRect area = path.boundingRect()
+                     .adjusted(-reach, -reach, reach, reach)
+                     .toAlignedRect()
+                     .intersected(ImageRect());
+    if (s_.clip) area = area.intersected(s_.clip->boundingRect());
+    if (!Spend(Area(area))) return;
     if (s_.rop2 == R2_COPYPEN) {
       draw(painter_);
       return;
     }
-    // Another mix: the shape is drawn apart, then mixed with the picture pixel by pixel.
-    QImage layer(image_.size(), QImage::Format_ARGB32_Premultiplied);
+    // Another mix: the shape is drawn apart over its own pixels, then mixed with the picture
+    // pixel by pixel.
+    if (area.isEmpty() || !Spend((kRasterOpWork - 1) * Area(area))) return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
       QPainter painter(&layer);
+      painter.setRenderHints(painter_.renderHints());
+      painter.translate(-area.topLeft());
       if (s_.clip) painter.setClipRegion(*s_.clip);
       draw(painter);
     }
-    const QRect area = path.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
-    MixPixels(area, Rop3OfRop2(s_.rop2), [&](int x, int y) -> std::optional<std::pair<QRgb, QRgb>> {
-      const QRgb p = layer.pixel(x, y);
-      if (qAlpha(p) < 128) return std::nullopt;
-      return std::pair{qUnpremultiply(p), QRgb(0)};
-    });
+    MixLayer(area, layer);
+  }
+
+  // Mixes a shape drawn apart over `area` with the picture by the binary raster operation: its
+  // pixels (more than half covered) are the pattern, the picture's the destination.
+  void MixLayer(QRect area, const QImage& layer) {
+    const QRegion region = s_.clip.value_or(QRegion(ImageRect())).intersected(area);
+    if (region.isEmpty()) return;
+    painter_.end();
+    RopMixer mixer(Rop3OfRop2(s_.rop2));
+    for (const QRect& rect : region) {
+      for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const auto* shape =
+            reinterpret_cast<const QRgb*>(layer.constScanLine(y - area.top())) - area.left();
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+          if (qAlpha(shape[x]) < 128) continue;
+          const std::optional<std::uint32_t> d =
+              qAlpha(line[x]) == 0 ? std::nullopt : std::optional(qUnpremultiply(line[x]));
+          line[x] = mixer.Mix(qUnpremultiply(shape[x]), 0, d);
+        }
+      }
+    }
+    painter_.begin(&image_);
+    SetUpPainter();
   }
 
   QPainterPath Polygon(const MetafileRecord& r, std::size_t first, int count) const {
@@ -619,35 +662,43 @@ class Player {
 
   // --- Bitmaps -------------------------------------------------------------------------------
 
-  std::optional<QImage> Dib(std::string_view dib, int colour_usage) const {
+  // A record's packed bitmap, decoded when it and the parts cut from it fit the memory left;
+  // beyond that the playing stops.
+  std::optional<QImage> Dib(std::string_view dib, int colour_usage) {
+    const auto declared = DibDeclaredSize(dib);
+    if (!declared) return std::nullopt;
+    const auto pixels = static_cast<std::uint64_t>(declared->first) * declared->second;
+    // The bitmap, and at most a part of it and that part mirrored.
+    if (3 * 4 * pixels > memory_left_ || !Spend(pixels)) {
+      stopped_ = true;
+      return std::nullopt;
+    }
     const auto* palette = colour_usage == DIB_PAL_COLORS ? SelectedPalette() : nullptr;
     static const std::vector<std::uint32_t> kNoPalette;
     if (colour_usage == DIB_PAL_COLORS && palette == nullptr) palette = &kNoPalette;
     auto raster = DecodeDib(dib, palette);
     if (!raster) return std::nullopt;
-    return ToQImage(*raster);
+    return ToQImage(std::move(*raster));
   }
 
   // Runs `mix(x, y)` → (pattern, source) over the image pixels of `area` inside the clip and
-  // stores the raster operation's result. A transparent pixel counts as white, and stays
-  // transparent where the result is white, so that masks (AND, then OR or XOR) keep the
-  // picture's own background.
+  // stores the raster operation's result (MixPixel: a transparent pixel counts as white).
   template <typename Mix>
   void MixPixels(QRect area, std::uint8_t code, Mix mix) {
     const QRegion region =
         s_.clip.value_or(QRegion(ImageRect())).intersected(area.intersected(ImageRect()));
     if (region.isEmpty()) return;
     painter_.end();
+    RopMixer mixer(code);
     for (const QRect& rect : region) {
       for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         for (int x = rect.left(); x <= rect.right(); ++x) {
           const auto ps = mix(x, y);
           if (!ps) continue;
-          const bool blank = qAlpha(line[x]) == 0;
-          const QRgb d = blank ? 0xFFFFFFu : qUnpremultiply(line[x]);
-          const QRgb result = Rop3(code, ps->first, ps->second, d) & 0xFFFFFFu;
-          line[x] = blank && result == 0xFFFFFFu ? 0 : (0xFF000000u | result);
+          const std::optional<std::uint32_t> d =
+              qAlpha(line[x]) == 0 ? std::nullopt : std::optional(qUnpremultiply(line[x]));
+          line[x] = mixer.Mix(ps->first, ps->second, d);
         }
       }
     }
@@ -663,7 +714,7 @@ class Player {
     const QPointF a = Dev(dest.left(), dest.top());
     const QPointF b = Dev(dest.left() + dest.width(), dest.top() + dest.height());
     const QRectF target = QRectF(a, b).normalized();
-    if (target.isEmpty()) return;
+    if (target.isEmpty() || !SpendArea(target)) return;
     QImage image;
     if (source) image = source->mirrored(b.x() < a.x(), b.y() < a.y());
     if (rop == SRCCOPY && source) {
@@ -707,20 +758,36 @@ class Player {
         });
   }
 
-  // The part of a bitmap that a record names; its rows count from the bottom of a bottom-up
-  // bitmap.
-  std::optional<QImage> SourcePart(std::string_view dib, int usage, int x, int y, int w, int h) {
+  // The part of a record's bitmap that its source rectangle names (its rows counted from the
+  // bottom of a bottom-up bitmap), cut to the bitmap, and the part of the destination (logical
+  // units) that it maps onto.
+  struct Part {
+    QImage image;
+    QRectF destination;
+  };
+  std::optional<Part> SourcePart(std::string_view dib, int usage, int x, int y, int w, int h,
+                                 QRectF destination) {
     auto image = Dib(dib, usage);
     if (!image) return std::nullopt;
     if (DibIsBottomUp(dib)) y = image->height() - y - std::abs(h);
-    QImage part = image->copy(QRect(x, y, std::abs(w), std::abs(h)).normalized());
-    return part.mirrored(w < 0, h < 0);
+    const auto part =
+        ClipBlit({static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
+                  static_cast<double>(h)},
+                 {destination.x(), destination.y(), destination.width(), destination.height()},
+                 image->width(), image->height());
+    if (!part) return std::nullopt;
+    const QRect cut(part->x, part->y, part->width, part->height);
+    QImage copy = cut == image->rect() ? *image : image->copy(cut);
+    if (part->mirror_x || part->mirror_y) copy = copy.mirrored(part->mirror_x, part->mirror_y);
+    const BlitRect& d = part->destination;
+    return Part{std::move(copy), QRectF(d.x, d.y, d.width, d.height)};
   }
 
   void StretchDib(const MetafileRecord& r) {
     const std::uint32_t rop = P32(r, 0);
-    auto source = SourcePart(From(r, 11), P(r, 2), P(r, 6), P(r, 5), P(r, 4), P(r, 3));
-    if (source) Blit(rop, QRectF(P(r, 10), P(r, 9), P(r, 8), P(r, 7)), source);
+    auto source = SourcePart(From(r, 11), P(r, 2), P(r, 6), P(r, 5), P(r, 4), P(r, 3),
+                             QRectF(P(r, 10), P(r, 9), P(r, 8), P(r, 7)));
+    if (source) Blit(rop, source->destination, source->image);
   }
 
   void DibStretchBlt(const MetafileRecord& r) {
@@ -729,8 +796,9 @@ class Player {
       Blit(rop, QRectF(P(r, 10), P(r, 9), P(r, 8), P(r, 7)), std::nullopt);
       return;
     }
-    auto source = SourcePart(From(r, 10), 0, P(r, 5), P(r, 4), P(r, 3), P(r, 2));
-    if (source) Blit(rop, QRectF(P(r, 9), P(r, 8), P(r, 7), P(r, 6)), source);
+    auto source = SourcePart(From(r, 10), 0, P(r, 5), P(r, 4), P(r, 3), P(r, 2),
+                             QRectF(P(r, 9), P(r, 8), P(r, 7), P(r, 6)));
+    if (source) Blit(rop, source->destination, source->image);
   }
 
   void DibBitBlt(const MetafileRecord& r) {
@@ -740,14 +808,15 @@ class Player {
       return;
     }
     const int w = P(r, 5), h = P(r, 4);
-    auto source = SourcePart(From(r, 8), 0, P(r, 3), P(r, 2), w, h);
-    if (source) Blit(rop, QRectF(P(r, 7), P(r, 6), w, h), source);
+    auto source = SourcePart(From(r, 8), 0, P(r, 3), P(r, 2), w, h, QRectF(P(r, 7), P(r, 6), w, h));
+    if (source) Blit(rop, source->destination, source->image);
   }
 
   void SetDibToDevice(const MetafileRecord& r) {
     const int w = P(r, 6), h = P(r, 5);
-    auto source = SourcePart(From(r, 9), P(r, 0), P(r, 4), P(r, 3), w, h);
-    if (source) Blit(SRCCOPY, QRectF(P(r, 8), P(r, 7), w, h), source);
+    auto source =
+        SourcePart(From(r, 9), P(r, 0), P(r, 4), P(r, 3), w, h, QRectF(P(r, 8), P(r, 7), w, h));
+    if (source) Blit(SRCCOPY, source->destination, source->image);
   }
 
   void PatBlt(const MetafileRecord& r) {
@@ -863,9 +932,19 @@ class Player {
     DrawText(QPointF(P(r, 1), P(r, 0)), text, dx, options, rect);
   }
 
+  // A text record's work: each of its bytes a character cell of the font, no more than the
+  // whole image.
+  bool SpendText(const MetafileRecord& r) {
+    const double cell = std::max(std::abs(s_.font.height) * ScaleY(), 12.0);
+    const double image = static_cast<double>(Area(ImageRect()));
+    return Spend(static_cast<std::uint64_t>(std::min(image, cell * cell * r.params.size())));
+  }
+
   // --- The device context --------------------------------------------------------------------
 
-  void SaveDc() { saved_.push_back(s_); }
+  void SaveDc() {
+    if (saved_.size() < kMaxSavedStates) saved_.push_back(s_);
+  }
 
   void RestoreDc(int which) {
     const int count = static_cast<int>(saved_.size());
@@ -1008,10 +1087,10 @@ class Player {
         FillRegion(static_cast<std::uint16_t>(P(r, 0)), std::nullopt);
         break;
       case META_TEXTOUT:
-        TextOut(r);
+        if (SpendText(r)) TextOut(r);
         break;
       case META_EXTTEXTOUT:
-        ExtTextOut(r);
+        if (SpendText(r)) ExtTextOut(r);
         break;
       case META_STRETCHDIB:
         StretchDib(r);
@@ -1042,12 +1121,15 @@ class Player {
   DcState s_;
   std::vector<DcState> saved_;
   std::vector<GdiObject> objects_;
+  std::uint64_t memory_left_;
+  std::uint64_t work_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace
 
-void PlayMetafile(const pictures::Metafile& metafile, QImage& image) {
-  Player(metafile, image).Play();
+bool PlayMetafile(const pictures::Metafile& metafile, QImage& image) {
+  return Player(metafile, image).Play();
 }
 
 }  // namespace tz::qt

@@ -12,7 +12,9 @@ namespace tz::qt {
 // Plays `metafile` into `image` (ARGB32, premultiplied): the metafile's frame fills the whole
 // image, and whatever it draws outside its frame is cut off. Pixels that no record draws on
 // keep their value, so a metafile played onto a transparent image shows what lies beneath.
-// Viewport records are ignored: the image is the viewport.
-void PlayMetafile(const pictures::Metafile& metafile, QImage& image);
+// Viewport records are ignored: the image is the viewport. False when the playing was stopped
+// because it would take more than the work bound (kMetafileWorkBound) or, with the image, more
+// memory than the picture budget: what was drawn by then stays in the image.
+bool PlayMetafile(const pictures::Metafile& metafile, QImage& image);
 
 }  // namespace tz::qt

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_picture.h"
 
+#include "platform/pictures/raster.h"
 #include "platform/qt/qt_metafile_player.h"
 #include "platform/runtime.h"
 
@@ -18,10 +19,21 @@ void QtPicture::Draw(QPainter& painter, const QRect& target) const {
   painter.drawImage(target.topLeft(), Render(target.size()));
 }
 
+namespace {
+
+// An image of `size` within the picture memory budget.
+bool FitsBudget(QSize size) {
+  return static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height()) * 4 <=
+         pictures::kPictureMemoryBudget;
+}
+
+}  // namespace
+
 // At its own size a bitmap shows its own pixels; scaled, it is resampled smoothly (averaging
 // when shrunk).
 QImage BitmapPicture::Render(QSize size) const {
   if (size == image_.size()) return image_;
+  if (size.isEmpty() || !FitsBudget(size)) return QImage();
   return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -38,11 +50,24 @@ forms::Twips MetafilePicture::Height() const {
   return static_cast<forms::Twips>(metafile_.height_twips);
 }
 
-QImage MetafilePicture::Render(QSize size) const {
+bool MetafilePicture::Play(QSize size) const {
+  if (size.isEmpty() || !FitsBudget(size)) return false;
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return false;
   image.fill(Qt::transparent);
-  PlayMetafile(metafile_, image);
-  return image;
+  if (!PlayMetafile(metafile_, image)) return false;
+  played_ = std::move(image);
+  return true;
+}
+
+QImage MetafilePicture::Render(QSize size) const {
+  if (size.isEmpty() || !FitsBudget(size)) return QImage();
+  const bool covered =
+      !played_.isNull() && played_.width() >= size.width() && played_.height() >= size.height();
+  // Played again when larger: a stopped playing keeps what was played before.
+  if (!covered && !Play(size) && played_.isNull()) return QImage();
+  if (played_.size() == size) return played_;
+  return played_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace tz::qt

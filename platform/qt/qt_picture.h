@@ -40,7 +40,8 @@ class BitmapPicture : public QtPicture {
   QSize natural_;
 };
 
-// A metafile, played at the size it is drawn at. Its natural size is the one it declares.
+// A metafile, played once at the size it is first shown at and kept; a smaller size is scaled
+// from what was played, a larger one plays it again. Its natural size is the one it declares.
 class MetafilePicture : public QtPicture {
  public:
   MetafilePicture(std::shared_ptr<const std::string> bytes, pictures::Metafile metafile)
@@ -48,12 +49,17 @@ class MetafilePicture : public QtPicture {
   QSize PixelSize() const override;
   forms::Twips Width() const override;
   forms::Twips Height() const override;
-  // The metafile played onto a transparent image of `size`.
+  // Plays the metafile at `size` and keeps it; false when the playing was stopped (more work
+  // or memory than its bounds allow), and then nothing is kept.
+  bool Play(QSize size) const;
+  // The metafile onto a transparent image of `size`, as kept or played again; a null image
+  // when the size is beyond the memory budget.
   QImage Render(QSize size) const override;
 
  private:
   std::shared_ptr<const std::string> bytes_;  // the records point into these bytes
   pictures::Metafile metafile_;
+  mutable QImage played_;
 };
 
 }  // namespace tz::qt

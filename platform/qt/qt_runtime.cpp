@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/shrink.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
@@ -154,12 +155,19 @@ QImage ImageOf(pictures::Raster raster, bool alpha) {
 }
 
 // A bitmap comes from the decoder no larger than the frame shows it when it fits it to the
-// screen, so that the frame holds only what it shows and paints it without scaling.
-platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded) {
+// screen, so that the frame holds only what it shows and paints it without scaling. A metafile
+// is played at that size at once: one that would take longer or more memory than its bounds is
+// refused here rather than when the frame paints it.
+platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, QSize fit) {
   if (!decoded) return nullptr;
   if (decoded->kind == pictures::DecodedPicture::Kind::Metafile) {
-    return std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
-                                             std::move(decoded->metafile));
+    auto metafile = std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
+                                                      std::move(decoded->metafile));
+    const QSize natural = metafile->PixelSize();
+    const pictures::Size fitted =
+        pictures::FittedSize(natural.width(), natural.height(), fit.width(), fit.height());
+    if (!metafile->Play(QSize(fitted.width, fitted.height).expandedTo(QSize(1, 1)))) return nullptr;
+    return metafile;
   }
   const QSize natural(decoded->natural_width, decoded->natural_height);
   return std::make_shared<BitmapPicture>(ImageOf(std::move(decoded->raster), decoded->has_alpha),
@@ -184,12 +192,12 @@ platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
   const bool prefetched = prefetch_ && prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
   prefetch_.reset();  // only the first picture is decoded ahead
   if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width(), fit.height());
-  return ToPicture(std::move(decoded));
+  return ToPicture(std::move(decoded), fit);
 }
 
 platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {
   const QSize fit = ScreenPixels();
-  return ToPicture(pictures::DecodePicture(bytes, fit.width(), fit.height()));
+  return ToPicture(pictures::DecodePicture(bytes, fit.width(), fit.height()), fit);
 }
 
 }  // namespace tz::qt

@@ -226,6 +226,66 @@ TEST_F(PictureRenderingTest, MaskedBitmapKeepsWhatLiesBeneath) {
   EXPECT_EQ(Rgb(image, 144, 108), kBlue);
 }
 
+// A shape drawn with R2_XORPEN is mixed over its own pixels with what lies beneath, and over
+// nothing as over white.
+TEST_F(PictureRenderingTest, ShapeWithARasterOperationMixesWithWhatLiesBeneath) {
+  WmfWriter w;
+  w.CreateNullPen().SelectObject(0).CreateBrush(0xFF0000).SelectObject(1);
+  w.Rectangle(0, 0, 1000, 750);
+  w.CreateBrush(0x00FF00).SelectObject(2).Record(0x0104, {7});  // R2_XORPEN
+  w.Rectangle(500, 375, 1500, 1125);
+  const auto picture = Load<qt::MetafilePicture>(w.Placeable(0, 0, 2000, 1500, 1000));
+  ASSERT_TRUE(picture);
+  const QImage image = picture->Render(QSize(192, 144)).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(Rgb(image, 20, 20), 0xFF0000u) << "the first rectangle alone";
+  EXPECT_EQ(Rgb(image, 72, 54), 0xFFFF00u) << "red XOR green";
+  EXPECT_EQ(Rgb(image, 120, 90), 0xFF00FFu) << "green XOR nothing, taken for white";
+  EXPECT_EQ(Alpha(image, 170, 130), 0) << "outside both";
+}
+
+// The picture is played once at the size it is first shown at and kept: the same size again
+// is that image, a smaller one is scaled from it, and a larger one is played again.
+TEST_F(PictureRenderingTest, MetafileIsPlayedOnceForItsSize) {
+  const auto picture = Load<qt::MetafilePicture>(ClipArt(0));
+  ASSERT_TRUE(picture);
+  const QImage shown = picture->Render(QSize(192, 144));
+  EXPECT_EQ(picture->Render(QSize(192, 144)).cacheKey(), shown.cacheKey());
+  EXPECT_EQ(picture->Render(QSize(96, 72)).size(), QSize(96, 72));
+  const QImage larger = picture->Render(QSize(384, 288)).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(Alpha(larger, 130 * 0.192, 130 * 0.192), 0) << "sharp: played again, not scaled";
+  EXPECT_EQ(Rgb(larger, 500 * 0.192, 400 * 0.192), kRed);
+}
+
+// Metafiles whose records would make gigabytes of bitmaps or take a minute to play are refused
+// when they are loaded; one whose copy names far more than its bitmap holds is shown.
+TEST_F(PictureRenderingTest, MetafilesBeyondTheirBoundsAreRefused) {
+  const auto stretch = [](WmfWriter& w, int source_size, const std::string& dib) {
+    w.Record(0x0F43, {0x0020, 0x00CC, 0, source_size, source_size, 0, 0, 1500, 2000, 0, 0}, dib);
+  };
+  WmfWriter far_source;
+  stretch(far_source, 32767, PackedDib(PixelGrid{1, 1, {0x123456}}));
+  WmfWriter blank_bitmaps;
+  const std::string blank = RleBmpFile(8, 8192, 8192, {0}, std::string("\0\1", 2)).substr(14);
+  for (int i = 0; i < 30; ++i) stretch(blank_bitmaps, 8192, blank);
+  WmfWriter xor_rectangles;
+  xor_rectangles.CreateBrush(0x00FF00).SelectObject(0).Record(0x0104, {7});
+  for (int i = 0; i < 5000; ++i) xor_rectangles.Rectangle(i % 100, i % 50, 1900, 1400);
+  const struct {
+    const char* name;
+    std::string file;
+    bool shown;
+  } cases[] = {
+      {"a 32767 x 32767 source of a 1 x 1 bitmap", far_source.Placeable(0, 0, 2000, 1500, 96),
+       true},
+      {"30 blank bitmaps of 8192 x 8192", blank_bitmaps.Placeable(0, 0, 2000, 1500, 96), false},
+      {"5000 rectangles drawn with XOR", xor_rectangles.Placeable(0, 0, 2000, 1500, 96), false},
+  };
+  for (const auto& c : cases) {
+    const auto picture = runtime_.LoadPictureData(c.file);
+    EXPECT_EQ(picture != nullptr, c.shown) << c.name;
+  }
+}
+
 // Damaged metafiles that still parse play without reading past their records; the sanitizer
 // build makes that visible.
 TEST_F(PictureRenderingTest, DamagedMetafilesPlay) {
