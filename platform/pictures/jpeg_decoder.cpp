@@ -16,10 +16,12 @@
 
 #include <csetjmp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/pictures/jpeg_coefficients.h"
 #include "platform/pictures/orientation.h"
 #include "platform/pictures/shrink.h"
 
@@ -112,6 +114,7 @@ struct Output {
   DecodedJpeg jpeg;
   std::vector<std::uint32_t> row;  // the row being decoded, when rows are shrunk as they come
   std::optional<AreaShrinker> shrinker;
+  std::unique_ptr<CoefficientStore> coefficients;  // a progressive picture's, until it is out
 };
 
 // Decodes the next row into `row`, pixels as words: CMYK's four bytes are converted in place.
@@ -149,6 +152,7 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, const Arriv
     jpeg_calc_output_dimensions(&cinfo);
   }
   if (Area(cinfo) > kMaxDecodedPixels) return false;
+  if (cinfo.progressive_mode) out.coefficients = std::make_unique<CoefficientStore>(cinfo);
   jpeg_start_decompress(&cinfo);
   const Size decoded{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)};
   const Size fitted = FittedSize(natural_width, natural_height, fit_width, fit_height);
@@ -177,6 +181,7 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, const Arriv
     out.jpeg.raster = out.shrinker->Finish();
   }
   jpeg_finish_decompress(&cinfo);
+  out.coefficients.reset();
   return Complete(cinfo, errors, arrivals);
 }
 
