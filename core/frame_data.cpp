@@ -6,6 +6,7 @@
 
 #include "core/data_file_numbering.h"
 #include "core/frame_data_format.h"
+#include "core/messages.h"
 #include "core/module_tazel.h"
 #include "core/numbers.h"
 #include "core/numeric_text.h"
@@ -20,10 +21,7 @@ namespace tz {
 
 namespace {
 
-constexpr int kSystemModalError = platform::vbSystemModal + platform::vbCritical;  // 4112
-constexpr int kError = platform::vbCritical;                                       // 16
-constexpr int kQuestion = platform::vbSystemModal + platform::vbQuestion + platform::vbYesNo;
-const Text kTitle = u"The Tazel";
+constexpr int kError = platform::vbCritical;  // 16
 const Text kInvalid = u"データファイルが不正です。";
 
 // A well-formed file is a path and a few numbers; more than this is never needed to read one,
@@ -36,7 +34,7 @@ constexpr std::int32_t kLargestColour = 0xFFFFFF;
 constexpr std::int64_t kLargestFrameScreens = 2;
 
 void Message(const Text& prompt, int style) {
-  platform::MsgBox(prompt, style, kTitle);
+  platform::MsgBox(prompt, style, kMessageTitle);
 }
 
 bool Invalid(int style) {
@@ -69,7 +67,7 @@ std::optional<double> Fit32(double value) {
 std::optional<double> OuterTwips(std::int32_t pixels, double twips_per_pixel,
                                  std::int32_t screen_pixels) {
   if (pixels < 0 || pixels > kLargestFrameScreens * std::max(screen_pixels, 1)) return std::nullopt;
-  return Fit32(BorderTwips + (static_cast<double>(pixels) + 24) * twips_per_pixel);
+  return Fit32(BorderTwips + (static_cast<double>(pixels) + kFramePixels) * twips_per_pixel);
 }
 
 // The widest and the tallest of the monitors, the primary's size at least.
@@ -112,8 +110,8 @@ std::optional<std::int32_t> Colour(const Text& field) {
 // stays where the file puts it.
 void BringBackWhenLost(Form_TAZEL& frame, const std::array<std::int32_t, 4>& pixels) {
   const std::int32_t border = PixelsTowardZero(BorderTwips, TwipsPerPixelX);
-  const platform::PixelRect window{pixels[0], pixels[1], pixels[2] + 24 + border,
-                                   pixels[3] + 24 + border};
+  const platform::PixelRect window{pixels[0], pixels[1], pixels[2] + kFramePixels + border,
+                                   pixels[3] + kFramePixels + border};
   const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
   if (platform::OnAnyMonitor(monitors, window)) return;
   const platform::PixelRect& primary = monitors.front();
@@ -167,10 +165,10 @@ FrameRecord CurrentFrame() {
   record.picture_path = PicturePath;
   record.left = PixelsTowardZero(frame.Left(), TwipsPerPixelX);
   record.top = PixelsTowardZero(frame.Top(), TwipsPerPixelY);
-  record.width =
-      PixelsFloored(static_cast<double>(frame.Width()) - BorderTwips, TwipsPerPixelX) - 24;
-  record.height =
-      PixelsFloored(static_cast<double>(frame.Height()) - BorderTwips, TwipsPerPixelY) - 24;
+  record.width = PixelsFloored(static_cast<double>(frame.Width()) - BorderTwips, TwipsPerPixelX) -
+                 kFramePixels;
+  record.height = PixelsFloored(static_cast<double>(frame.Height()) - BorderTwips, TwipsPerPixelY) -
+                  kFramePixels;
   record.display_mode = CheckedDisplayMode(frame);
   record.colour = frame.Pic_Back(0).BackColor();
   return record;
@@ -181,8 +179,8 @@ FrameRecord CurrentFrame() {
 // name the user typed or chose is written without a question.
 bool ProposalMayBeReplaced(const Text& proposal) {
   if (DataFilePath != proposal || !platform::FileExists(DataFilePath)) return true;
-  return platform::MsgBox(DataFileName + u"は既にあります。\r\n置き換えますか？", kQuestion,
-                          kTitle) == platform::vbYes;
+  return platform::MsgBox(DataFileName + u"は既にあります。\r\n置き換えますか？",
+                          kSystemModalQuestion, kMessageTitle) == platform::vbYes;
 }
 
 }  // namespace
@@ -192,8 +190,8 @@ void SaveFrameData() {
     Message(u"絵が読込まれていません。", kSystemModalError);
     return;
   }
-  if (platform::MsgBox(u"現在の状態を保存します。\r\nよろしいですか？", kQuestion, kTitle) !=
-      platform::vbYes)
+  if (platform::MsgBox(u"現在の状態を保存します。\r\nよろしいですか？", kSystemModalQuestion,
+                       kMessageTitle) != platform::vbYes)
     return;
   DataFileName = ProposeDataFileName(AppDir);
   DataFilePath = platform::JoinPath(AppDir, DataFileName);

@@ -1,5 +1,6 @@
 #include "core/picture_loading.h"
 
+#include "core/messages.h"
 #include "core/module_tazel.h"
 #include "core/numbers.h"
 #include "dialogs/file_choosers.h"
@@ -10,11 +11,6 @@
 namespace tz {
 
 namespace {
-
-constexpr int kErrorStyle = platform::vbSystemModal + platform::vbCritical;
-const Text kTitle = u"The Tazel";
-// The 10-pixel frame and the 2-pixel border of the picture, on both sides.
-constexpr std::int32_t kFramePixels = 24;
 
 void SetPointer(int pointer) {
   platform::App().SetMousePointer(pointer);
@@ -61,7 +57,7 @@ void LoadPictureFile() {
   BrowseForOpenFile(PicturePath, 0);
   if (PicturePath.empty()) return;
   if (!platform::FileExists(PicturePath)) {
-    platform::MsgBox(u"ファイルがありません。", kErrorStyle, kTitle);
+    platform::MsgBox(u"ファイルがありません。", kSystemModalError, kMessageTitle);
     return;
   }
   SetPointer(platform::vbHourglass);
@@ -72,7 +68,7 @@ void LoadPictureFile() {
     // later save writes what the frame shows.
     PicturePath = previous_path;
     SetPointer(platform::vbDefault);
-    platform::MsgBox(u"絵を読込めませんでした。", kErrorStyle, kTitle);
+    platform::MsgBox(u"絵を読込めませんでした。", kSystemModalError, kMessageTitle);
     return;
   }
   Form_TAZEL& frame = *FrameWindow;

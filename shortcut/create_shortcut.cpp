@@ -1,5 +1,6 @@
 #include "shortcut/create_shortcut.h"
 
+#include "core/messages.h"
 #include "core/module_tazel.h"
 #include "platform/forms/form.h"
 #include "platform/paths.h"
@@ -13,12 +14,9 @@ forms::Form* ShortcutDialog = nullptr;
 
 namespace {
 
-inline const Text kTitle = u"The Tazel";
 inline const Text kQuestion = u"ｼｮｰﾄｶｯﾄを作成します。\r\nよろしいですか？";
 inline const Text kFailed = u"ｼｮｰﾄｶｯﾄの作成に失敗しました。";
 inline const Text kCreated = u"ｼｮｰﾄｶｯﾄを登録しました。";
-constexpr int kQuestionStyle = 4132;  // MB_YESNO + MB_ICONQUESTION + MB_SYSTEMMODAL
-constexpr int kOutcomeStyle = 4160;   // MB_OK + MB_ICONINFORMATION + MB_SYSTEMMODAL
 
 HWND DialogWindow() {
   return ShortcutDialog != nullptr ? ShortcutDialog->hWnd() : 0;
@@ -34,7 +32,7 @@ Text LinkPath(const Text& folder, const Text& name) {
 
 void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file) {
   cShellLink shell_link;
-  if (platform::MsgBox(kQuestion, kQuestionStyle, kTitle) != platform::vbYes) return;
+  if (platform::MsgBox(kQuestion, kSystemModalQuestion, kMessageTitle) != platform::vbYes) return;
 
   Text destination;
   bool found = true;
@@ -52,14 +50,14 @@ void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file)
       found = false;
   }
   if (!found) {
-    platform::MsgBox(kFailed, kOutcomeStyle, kTitle);
+    platform::MsgBox(kFailed, kSystemModalInformation, kMessageTitle);
     return;
   }
 
   const Text exe_file = platform::JoinPath(AppDir, platform::kProgramFileName);
   const bool written = shell_link.CreateShellLink(LinkPath(destination, name), exe_file, AppDir,
                                                   data_file, Text(), 0, platform::SW_SHOW);
-  platform::MsgBox(written ? kCreated : kFailed, kOutcomeStyle, kTitle);
+  platform::MsgBox(written ? kCreated : kFailed, kSystemModalInformation, kMessageTitle);
 }
 
 }  // namespace tz

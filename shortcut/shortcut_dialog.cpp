@@ -1,5 +1,6 @@
 #include "shortcut/shortcut_dialog.h"
 
+#include "core/messages.h"
 #include "core/module_tazel.h"
 #include "core/numbers.h"
 #include "dialogs/ccomdlg.h"
@@ -15,9 +16,6 @@ namespace tz {
 std::unique_ptr<Form_SC> ShortcutWindow;
 
 namespace {
-
-constexpr int kFieldError = 4112;  // MB_OK + MB_ICONERROR + MB_SYSTEMMODAL
-const Text kTitle = u"The Tazel";
 
 // The dialog unloaded last; it is kept until the next unload because its own click handler may
 // still be running.
@@ -46,7 +44,7 @@ platform::PixelRect OwnersMonitor() {
 
 // Shows a field's message and moves the focus into the field; false for the caller to stop on.
 bool Refuse(forms::TextBox& box, const Text& message) {
-  platform::MsgBox(message, kFieldError, kTitle);
+  platform::MsgBox(message, kSystemModalError, kMessageTitle);
   box.SetFocus();
   return false;
 }
