@@ -20,6 +20,7 @@
 #include "platform/forms/form.h"
 #include "platform/qt/qt_text.h"
 #include "qt_backend_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::testing {
 namespace {
@@ -30,8 +31,7 @@ using namespace std::string_literals;
 class QtDialogsTest : public QtBackendTest {
  protected:
   QtDialogsTest() {
-    std::string pattern = (fs::temp_directory_path() / "tazel-dialogs-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
+    dir_ = MakeTempFolder("tazel-dialogs");
     start_folder_ = platform::CurrentFolder();
     owner_.Load();
     dlg_.Form(owner_);

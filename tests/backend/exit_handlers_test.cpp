@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "../unit/temp_folder.h"
 #include "platform/files.h"
 #include "platform/qt/qt_exit.h"
 #include "platform/text.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "dialogs/ccomdlg.h"
 #include "qt_backend_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::testing {
 namespace {
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 class QtHelpTest : public QtBackendTest {
  protected:
   QtHelpTest() {
-    std::string pattern = (fs::temp_directory_path() / "tazel-help-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
+    dir_ = MakeTempFolder("tazel-help");
     fs::create_directory(dir_ / "bin");
     fs::create_directory(dir_ / "app");
     std::ofstream(dir_ / "bin" / "xdg-open")

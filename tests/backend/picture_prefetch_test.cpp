@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "picture_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::testing {
 namespace {
@@ -23,15 +24,16 @@ class PicturePrefetchTest : public ::testing::Test {
     std::ofstream(broken_, std::ios::binary) << "BM not a bitmap";
   }
   ~PicturePrefetchTest() override {
-    std::filesystem::remove(file_);
-    std::filesystem::remove(broken_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   static std::function<std::optional<Size>()> Bound(std::optional<Size> size) {
     return [size] { return size; };
   }
 
-  std::filesystem::path file_ = std::filesystem::temp_directory_path() / "tazel-prefetch.bmp";
-  std::filesystem::path broken_ = std::filesystem::temp_directory_path() / "tazel-broken.bmp";
+  std::filesystem::path folder_ = MakeTempFolder("tazel-prefetch");
+  std::filesystem::path file_ = folder_ / "picture.bmp";
+  std::filesystem::path broken_ = folder_ / "broken.bmp";
   Text path_ = text::FromUtf8(file_.string());
 };
 

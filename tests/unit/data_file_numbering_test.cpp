@@ -2,7 +2,7 @@
 #include "core/data_file_numbering.h"
 
 #include <gtest/gtest.h>
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>

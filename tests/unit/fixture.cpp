@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 

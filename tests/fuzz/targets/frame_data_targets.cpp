@@ -1,7 +1,5 @@
 // Fuzz targets of the frame data file: the reader of its fields and numbers, and the whole
 // LoadFrameData command on the fake backend.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +11,7 @@
 #include "platform/fake/fake_backend.h"
 #include "platform/text.h"
 #include "tests/fuzz/targets/fuzz_targets.h"
+#include "tests/support/temp_folder.h"
 #include "window/form_tazel.h"
 
 namespace tz::fuzz {
@@ -127,8 +126,7 @@ bool IsOwnMessage(const fake::MessageBoxCall& call) {
 class FrameDataCommand : public Target {
  public:
   FrameDataCommand() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tazel-fuzz-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
+    folder_ = testing::MakeTempFolder("tazel-fuzz");
     saved_folder_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     std::ofstream(folder_ / "p.bmp", std::ios::binary) << BlankBitmap(40, 30);

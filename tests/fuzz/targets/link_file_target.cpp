@@ -1,7 +1,5 @@
 // Fuzz target of the link file reader: the bytes of a .lnk file, parsed, written again, and read
 // back through the shell link object as the shortcut dialog reads a link.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +8,7 @@
 #include "platform/text.h"
 #include "shortcut/cshelllink.h"
 #include "tests/fuzz/targets/fuzz_targets.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::fuzz {
 
@@ -37,10 +36,7 @@ bool IsCutOf(const Text& part, const Text& whole) {
 
 class LinkFile : public Target {
  public:
-  LinkFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tazel-fuzz-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
+  LinkFile() { folder_ = testing::MakeTempFolder("tazel-fuzz"); }
   ~LinkFile() override {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

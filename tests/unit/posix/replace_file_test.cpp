@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::testing {
 namespace {

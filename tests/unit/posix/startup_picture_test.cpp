@@ -8,7 +8,7 @@
 
 #include "core/frame_data_format.h"
 #include "platform/paths.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::testing {
 namespace {

@@ -1,4 +1,5 @@
-// A new, empty folder for one test, removed by the caller.
+// A new, empty folder for one test, removed by the caller: the one way the unit, backend and fuzz
+// tests make their temporary folders, so that parallel runs never share one.
 #pragma once
 
 #include <filesystem>
