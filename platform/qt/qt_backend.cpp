@@ -12,6 +12,7 @@
 #include "platform/qt/qt_exit.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
+#include "platform/qt/qt_map_watch.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/qt_scaling.h"
 #include "platform/qt/qt_translation.h"
@@ -75,6 +76,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   QApplication app(qt_argc, qt_argv);
   device_pixels.Restore();
   InstallExitHandlers();
+  InstallMapWatch();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
   QTranslator translator;

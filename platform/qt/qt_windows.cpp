@@ -22,6 +22,11 @@ constexpr LONG WS_CHILD = 0x40000000;
 constexpr LONG WS_VISIBLE = 0x10000000;
 constexpr LONG WS_TABSTOP = 0x00010000;
 constexpr int kPointerPollMilliseconds = 10;
+// A window manager that has just announced itself takes the windows that were there first.
+constexpr int kNewManagerMilliseconds = 1000;
+const std::vector<std::string> kPinnedStates = {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
+                                                "_NET_WM_STATE_SKIP_TASKBAR",
+                                                "_NET_WM_STATE_SKIP_PAGER"};
 const char* const kDesktopTitle = "Program Manager";
 
 // Follows the mouse with the window until the left button is released, where no window
@@ -118,6 +123,32 @@ bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press) {
   return true;
 }
 
+QtWindows::QtWindows() {
+  // The states of a window that was mapped while no manager ran are in its property, which a
+  // manager reads when it takes the window; a manager that replaces another is asked again.
+  x11::OnManagerStarted([this] {
+    QTimer::singleShot(kNewManagerMilliseconds, &layer_check_, [this] { ApplyLayersAgain(); });
+  });
+}
+
+QtWindows::~QtWindows() {
+  x11::OnManagerStarted(nullptr);
+}
+
+void QtWindows::ApplyLayersAgain() {
+  for (const auto& [hwnd, parent] : parents_) {
+    if (parent == 0 || QtForms::PeerOf(hwnd) == nullptr) continue;
+    x11::ChangeStates(static_cast<x11::Window>(hwnd), kPinnedStates, true);
+    x11::SetDesktop(static_cast<x11::Window>(hwnd), x11::kAllDesktops);
+    layer_check_.Expect(static_cast<x11::Window>(hwnd), Layer::Below);
+  }
+  for (HWND hwnd : topmost_) {
+    if (QtForms::PeerOf(hwnd) == nullptr || LayerOf(hwnd) != Layer::Above) continue;
+    x11::ChangeStates(static_cast<x11::Window>(hwnd), {"_NET_WM_STATE_ABOVE"}, true);
+    layer_check_.Expect(static_cast<x11::Window>(hwnd), Layer::Above);
+  }
+}
+
 BOOL QtWindows::ReleaseCapture() {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   return TRUE;
@@ -186,10 +217,7 @@ HWND QtWindows::SetParent(HWND child, HWND new_parent) {
   const auto window = static_cast<x11::Window>(child);
   if (new_parent != 0) {
     // Pinned to the desktop: below every ordinary window, on every workspace, in no taskbar.
-    x11::ChangeStates(window,
-                      {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                       "_NET_WM_STATE_SKIP_PAGER"},
-                      true);
+    x11::ChangeStates(window, kPinnedStates, true);
     x11::SetDesktop(window, x11::kAllDesktops);
   } else if (previous != 0) {
     x11::ChangeStates(window, {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY"}, false);

@@ -19,6 +19,9 @@ bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press);
 // The window utilities on X11: the window manager's move loop, EWMH layering, the window list.
 class QtWindows : public platform::WindowSystem {
  public:
+  QtWindows();
+  ~QtWindows() override;
+
   BOOL ReleaseCapture() override;
   LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) override;
   LONG GetWindowLongA(HWND hwnd, int index) override;
@@ -33,6 +36,8 @@ class QtWindows : public platform::WindowSystem {
  private:
   // The layer the window was last asked for, which the window manager's answer must show.
   Layer LayerOf(HWND hwnd) const;
+  // Asks a window manager that started under the frames for the layers they were given.
+  void ApplyLayersAgain();
 
   std::map<HWND, LONG> styles_;
   std::map<HWND, HWND> parents_;  // the desktop window a frame is pinned to

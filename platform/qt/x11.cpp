@@ -1,7 +1,9 @@
 #include "platform/qt/x11.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +96,23 @@ bool IsMapped(Display* display, Window window) {
          attributes.map_state != IsUnmapped;
 }
 
+// The running window manager's check window; 0 when none runs. A manager that was killed
+// leaves the root's property naming a window that is gone (or, reused, no longer names
+// itself).
+Window ManagerCheckWindow(Display* display) {
+  const auto named =
+      LongProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (named.empty()) return 0;
+  const auto own = LongProperty(display, named.front(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return !own.empty() && own.front() == named.front() ? named.front() : 0;
+}
+
+// A client may write its states itself while no window manager holds the window: before it is
+// mapped, and while no manager runs. A manager that comes later reads them there.
+bool WritesOwnStates(Display* display, Window window) {
+  return !IsMapped(display, window) || ManagerCheckWindow(display) == 0;
+}
+
 void SendStateMessage(Display* display, Window window, Atom state, bool add) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -126,7 +145,66 @@ void SendMoveResize(Display* display, Window window, int direction, int root_x, 
   XFlush(display);
 }
 
+// Looks at the root's _NET_SUPPORTING_WM_CHECK whenever it changes. A manager may name its
+// check window on the root before the window names itself: then it looks again shortly.
+class ManagerWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit ManagerWatch(Display* display) : display_(display) {
+    last_ = ManagerCheckWindow(display);
+    // The toolkit already follows the root's properties; the mask is only made sure of.
+    XWindowAttributes attributes;
+    const Window root = DefaultRootWindow(display);
+    if (XGetWindowAttributes(display, root, &attributes) != 0 &&
+        (attributes.your_event_mask & PropertyChangeMask) == 0) {
+      XSelectInput(display, root, attributes.your_event_mask | PropertyChangeMask);
+    }
+  }
+
+  std::function<void()> started;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notify->window == DefaultRootWindow(display_) &&
+        notify->atom == AtomOf(display_, "_NET_SUPPORTING_WM_CHECK")) {
+      Look(kLooks);
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kLooks = 10;
+  static constexpr int kLookAgainMilliseconds = 200;
+
+  void Look(int looks_left) {
+    const Window check = ManagerCheckWindow(display_);
+    if (check != 0 && check != last_ && started) started();
+    last_ = check;
+    if (check == 0 && looks_left > 1 &&
+        !LongProperty(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+             .empty()) {
+      QTimer::singleShot(kLookAgainMilliseconds, [this, looks_left] { Look(looks_left - 1); });
+    }
+  }
+
+  Display* display_;
+  Window last_ = 0;
+};
+
 }  // namespace
+
+void OnManagerStarted(std::function<void()> started) {
+  Display* display = XDisplay();
+  if (display == nullptr) return;
+  static ManagerWatch* watch = nullptr;
+  if (watch == nullptr) {
+    watch = new ManagerWatch(display);
+    qGuiApp->installNativeEventFilter(watch);
+  }
+  watch->started = std::move(started);
+}
 
 bool Available() {
   return XDisplay() != nullptr;
@@ -152,7 +230,7 @@ void ChangeStates(Window window, const std::vector<std::string>& states, bool ad
   if (display == nullptr || window == 0) return;
   // A window whose map request the window manager has not handled yet is unmapped but may
   // already be managed: it gets the property and the messages both.
-  if (!IsMapped(display, window)) {
+  if (WritesOwnStates(display, window)) {
     std::vector<unsigned long> current = LongProperty(display, window, "_NET_WM_STATE", XA_ATOM);
     for (const std::string& state : states) {
       const Atom atom = AtomOf(display, state);
@@ -196,7 +274,7 @@ void SetDesktop(Window window, std::uint32_t desktop) {
   Display* display = XDisplay();
   if (display == nullptr || window == 0) return;
   const Atom property = AtomOf(display, "_NET_WM_DESKTOP");
-  if (!IsMapped(display, window)) {
+  if (WritesOwnStates(display, window)) {
     const unsigned long value = desktop;
     XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&value), 1);
@@ -225,7 +303,7 @@ bool Supported(const std::string& name) {
   Display* display = XDisplay();
   if (display == nullptr) return false;
   const Window root = DefaultRootWindow(display);
-  if (LongProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) return false;
+  if (ManagerCheckWindow(display) == 0) return false;
   const auto supported = LongProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
   return std::find(supported.begin(), supported.end(), AtomOf(display, name)) != supported.end();
 }
@@ -233,6 +311,13 @@ bool Supported(const std::string& name) {
 bool Mapped(Window window) {
   Display* display = XDisplay();
   return display != nullptr && IsMapped(display, window);
+}
+
+void Map(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  XMapWindow(display, window);
+  XFlush(display);
 }
 
 void Restack(Window window, bool top) {
@@ -316,11 +401,7 @@ Window DesktopWindow() {
 
 bool StartMoveResize(Window window, int direction, int root_x, int root_y) {
   Display* display = XDisplay();
-  if (display == nullptr || window == 0) return false;
-  const Window root = DefaultRootWindow(display);
-  const Atom move_resize = AtomOf(display, "_NET_WM_MOVERESIZE");
-  const auto supported = LongProperty(display, root, "_NET_SUPPORTED", XA_ATOM);
-  if (std::find(supported.begin(), supported.end(), move_resize) == supported.end()) return false;
+  if (display == nullptr || window == 0 || !Supported("_NET_WM_MOVERESIZE")) return false;
   // The press grabbed the pointer for us; the window manager needs it for its own loop.
   XUngrabPointer(display, CurrentTime);
   SendMoveResize(display, window, direction, root_x, root_y);

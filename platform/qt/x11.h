@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,10 +35,16 @@ void SetDesktop(Window window, std::uint32_t desktop);
 // The window's workspace (_NET_WM_DESKTOP); nothing when it has none.
 std::optional<std::uint32_t> Desktop(Window window);
 std::uint32_t CurrentDesktop();
-// Whether a window manager runs and announces the EWMH name in _NET_SUPPORTED.
+// Whether a window manager runs (the window the root's _NET_SUPPORTING_WM_CHECK names exists
+// and names itself) and announces the EWMH name in _NET_SUPPORTED.
 bool Supported(const std::string& name);
+// Calls `started` whenever a window manager starts or replaces the one that ran, once it has
+// announced itself; null stops the calls.
+void OnManagerStarted(std::function<void()> started);
 // True while the window is mapped (the window manager has shown it).
 bool Mapped(Window window);
+// Asks for the window to be mapped (again).
+void Map(Window window);
 // Puts the window at the top or the bottom of its siblings' stacking order, once.
 void Restack(Window window, bool top);
 

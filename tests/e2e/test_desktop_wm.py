@@ -15,15 +15,29 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 PROGRAM = harness.program_path()
+GREEN = (0, 255, 0)
+BORDER = 4  # the frame's own border, on every side
+# The menu keys that choose 表　示 > 常に手前に表示 and 表　示 > 常に背面に表示.
+MODE_KEYS = {1: ("Down", "Down", "Right", "Return"),
+             3: ("Down", "Down", "Right", "Down", "Down", "Return")}
+MODE_STATE = {1: "_NET_WM_STATE_ABOVE", 3: "_NET_WM_STATE_BELOW"}
 
 
 class Frame:
-    """One frame on a desktop, started from its own copy of the program."""
+    """One frame on a desktop, started from its own copy of the program; with
+    mode, restored from a frame data file in that display mode."""
 
-    def __init__(self, test, desktop, *args):
+    def __init__(self, test, desktop, mode=None):
         self.t, self.d = test, desktop
         self.appdir = desktop.temp_dir("appdir")
         self.program = harness.copy_program(self.appdir, PROGRAM)
+        args = []
+        if mode is not None:
+            picture = os.path.join(self.appdir, "green.bmp")
+            harness.write_bmp(picture, 80, 60, GREEN)
+            with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
+                f.write(("%s\r\n300,200,80,60\r\n%d\r\n255\r\n" % (picture, mode)).encode())
+            args = ["TData01.tzd"]
         self.proc = desktop.start([self.program, *args], cwd=self.appdir)
         self.wid = desktop.find_window(self.proc)
 
@@ -41,6 +55,40 @@ class Frame:
         self.d.drag(start, (start[0] + dx, start[1] + dy))
         return self.wait_at(g.x + dx, g.y + dy, "dragged by %d, %d" % (dx, dy))
 
+    def resize_by(self, dx, dy):
+        """Drags the bottom right corner of the frame's own border; returns the
+        size the window is left at once the program has had its say."""
+        g = self.geometry()
+        corner = (g.x + g.width - 2, g.y + g.height - 2)
+        self.d.drag(corner, (corner[0] + dx, corner[1] + dy))
+        return harness.wait_for(self.geometry, lambda n: (n.width, n.height) != (g.width, g.height),
+                                30, "the corner dragged by %d, %d to resize the frame" % (dx, dy))
+
+    def menu(self, *keys):
+        g = self.geometry()
+        before = self.d.popups()
+        self.d.click(g.x + 30, g.y + 30, button=3)
+        _, popup = self.d.wait_new_popup(before)
+        self.d.wait_painted(popup, what="the popup menu")
+        for key in keys:
+            if key == "Right":
+                before = self.d.popups()
+            self.d.key(key)
+            if key == "Right":
+                _, popup = self.d.wait_new_popup(before)
+                self.d.wait_painted(popup, what="the display submenu")
+
+    def wait_state(self, state, present=True, what=""):
+        return harness.wait_for(lambda: self.d.xprop(self.wid, "_NET_WM_STATE") or "",
+                                lambda v: (state in v) == present, 30,
+                                "%s %s in _NET_WM_STATE%s" % (state, "set" if present else "unset",
+                                                              what))
+
+    def wait_managed(self):
+        harness.wait_for(lambda: self.d.xprop("root", "_NET_CLIENT_LIST") or "",
+                         lambda v: "0x%x" % self.wid in v, 30,
+                         "the window manager to manage the frame (_NET_CLIENT_LIST)")
+
     def alive(self):
         self.t.assertIsNone(self.proc.poll(), "the program ended:\n" + self.d.log(self.proc))
 
@@ -55,6 +103,59 @@ class DecoratingManagersTest(unittest.TestCase):
                 frame.drag_by(40, 30)
                 frame.drag_by(-25, 15)
                 frame.alive()
+
+
+class ManagerLifeTest(unittest.TestCase):
+    def test_replaced_manager_keeps_the_pinned_frame_pinned(self):
+        with harness.Desktop() as d:
+            frame = Frame(self, d, mode=3)
+            frame.wait_state("_NET_WM_STATE_BELOW", what=" before the replacement")
+            before = frame.geometry()
+            d.start_wm("openbox", replace=True)
+            frame.wait_managed()
+            frame.wait_state("_NET_WM_STATE_BELOW", what=" after openbox --replace")
+            after = frame.geometry()
+            self.assertEqual(after[:4], before[:4], "place and size kept")
+            frame.alive()
+
+    def test_killed_manager_leaves_the_drag_and_resize_to_the_frame(self):
+        with harness.Desktop() as d:
+            frame = Frame(self, d)
+            d.kill_wm()
+            frame.drag_by(50, 40)
+            g = frame.geometry()
+            resized = frame.resize_by(30, 20)
+            self.assertEqual((resized.x, resized.y, resized.width, resized.height),
+                             (g.x, g.y, g.width + 30, g.height + 20), "resized by its own loop")
+            frame.alive()
+
+    def test_manager_started_late_takes_the_chosen_mode(self):
+        for mode in (1, 3):
+            with self.subTest(mode=mode), harness.Desktop(wm=False) as d:
+                frame = Frame(self, d)
+                frame.menu(*MODE_KEYS[mode])
+                before = frame.geometry()
+                d.start_wm("openbox")
+                frame.wait_managed()
+                frame.wait_state(MODE_STATE[mode], what=" once openbox runs")
+                self.assertEqual(frame.geometry()[:4], before[:4], "place and size kept")
+
+
+class SmallestSizeTest(unittest.TestCase):
+    def test_border_dragged_to_a_few_pixels_is_corrected(self):
+        with harness.Desktop() as d:
+            frame = Frame(self, d)
+            g = frame.geometry()
+            # Down to a client area of about 10 x 10 pixels.
+            small = frame.resize_by(-(g.width - 2 * BORDER - 10), -(g.height - 2 * BORDER - 10))
+            settled = harness.wait_for(
+                frame.geometry, lambda n: n.width >= 2 * BORDER + 21 and n.height >= 2 * BORDER + 21,
+                30, "the client area widened back to more than 20 pixels each way (first saw %s)"
+                % (small,))
+            img = d.wait_painted(settled, what="the small frame")
+            inside = (settled.x + BORDER + 3, settled.y + settled.height - BORDER - 4)
+            self.assertEqual(img.pixel(*inside), (0, 0, 128), "the frame is laid out at the bottom")
+            frame.alive()
 
 
 if __name__ == "__main__":
