@@ -25,11 +25,11 @@ QWidget* Owner() {
 }  // namespace
 
 OwnedMessageBox::OwnedMessageBox(Icon icon, const QString& title, const QString& text)
-    : QMessageBox(icon, title, text, NoButton, Owner()) {}
+    : QMessageBox(icon, title, text), owner_(Owner()) {}
 
 void OwnedMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);  // which gives the box its size
-  QRect area = parentWidget() != nullptr ? parentWidget()->window()->frameGeometry() : QRect();
+  QRect area = owner_ != nullptr ? owner_->frameGeometry() : QRect();
   if (area.isEmpty() && QGuiApplication::primaryScreen() != nullptr) {
     area = QGuiApplication::primaryScreen()->geometry();
   }

@@ -99,12 +99,23 @@ class MonitorsTest(unittest.TestCase):
         self.d.key(*keys)
 
     def test_default_frame_is_centred_on_the_primary(self):
-        _, wid = self.start()
+        proc, wid = self.start()
         g = self.d.geometry(wid)
         self.assertEqual((g.x, g.y, g.width, g.height),
                          (1920 + (1024 - FRAME[0]) // 2, (768 - FRAME[1]) // 2) + FRAME)
         img = self.d.wait_painted(g, what="the default frame")
         self.assertEqual(img.pixel(g.x + BORDER + 5, g.y + BORDER + 5), NAVY)
+
+        # Saving without a picture: its message box over the frame, moved off the centre.
+        self.d.xdotool("windowmove", "--sync", wid, 2050, 450)
+        g = harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.x, g.y) == (2050, 450),
+                             30, "the frame to move to (2050, 450)")
+        self.menu(wid, "Down", "Right", "Down", "Down", "Return")  # Tazelﾃﾞｰﾀの保存
+        box = self.titled(proc, BOX_TITLE, "the message box of a save without a picture")
+        bx, by = centre(self.outer(box))
+        fx, fy = centre((g.x, g.y, g.width, g.height))
+        self.assertAlmostEqual(bx, fx, delta=2, msg="box %s, frame %s" % ((bx, by), (fx, fy)))
+        self.assertAlmostEqual(by, fy, delta=2, msg="box %s, frame %s" % ((bx, by), (fx, fy)))
 
     def test_restored_frame_stays_on_any_monitor_and_comes_back_from_none(self):
         for line2, place in (("1500,850,40,30", (1500, 850)), ("1500,300,40,30", (1500, 300)),
