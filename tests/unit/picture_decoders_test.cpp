@@ -286,6 +286,9 @@ TEST(JpegDecoderTest, ExifOrientationTurnsThePictureAndItsNaturalSize) {
       // Shown 1500 × 3000, fitted into 1024 × 768 at 384 × 768: decoded at a half.
       {"larger than the screen", WithApp1(JpegFile(quadrants(3000, 1500), {}), ExifBlock(6)), 1500,
        3000, 384, 768},
+      {"progressive, larger than the screen",
+       WithApp1(JpegFile(quadrants(3000, 1500), {.progressive = true}), ExifBlock(6)), 1500, 3000,
+       384, 768},
   };
   for (const auto& c : cases) {
     const auto picture = DecodePicture(c.file, 1024, 768);
