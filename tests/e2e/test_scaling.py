@@ -1,7 +1,8 @@
 """Scaled desktops end to end: with Xft.dpi at 96, 120, 144 and 192 the frame
 keeps its device pixels (the default frame's size and place, its 10-pixel navy
 frame, the title card and a restored picture pixel for pixel), and a frame data
-file comes back and is saved again unchanged, round after round.
+file comes back and is saved again unchanged, round after round; Qt's own
+scale factors in the environment scale nothing either.
 
 Usage: python3 test_scaling.py PATH/TO/tazel
 """
@@ -89,6 +90,22 @@ class ScalingTest(unittest.TestCase):
                 self.assertEqual(differences(img, cx + 12, cy + 12, 250, 150,
                                              lambda x, y: card.pixel(x, y)), [],
                                  "the title card at its own pixels at %d dpi" % dpi)
+
+    def test_qt_scale_factors_do_not_scale_the_frame(self):
+        card = title_card()
+        with harness.Desktop() as d:
+            appdir = d.temp_dir("appdir")
+            program = harness.copy_program(appdir, PROGRAM)
+            d.env.update(QT_SCALE_FACTOR="2", QT_SCREEN_SCALE_FACTORS="1.5",
+                         QT_ENABLE_HIGHDPI_SCALING="1")
+            proc = d.start([program], cwd=appdir)
+            g = d.geometry(d.find_window(proc, wm_class="tazel"))
+            self.assertEqual((g.x, g.y, g.width, g.height), (371, 293, 282, 182))
+            x0, y0 = g.x + FRAME_BORDER + 12, g.y + FRAME_BORDER + 12
+            harness.wait_for(
+                d.screenshot,
+                lambda i: not differences(i, x0, y0, 250, 150, lambda x, y: card.pixel(x, y)), 30,
+                "the title card at its own pixels")
 
     def test_frame_data_round_trips_exactly(self):
         for dpi in DPIS:
