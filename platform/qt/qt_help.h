@@ -1,10 +1,10 @@
 // The help stand-in: there is no help viewer of that kind on this system, so the contents are
-// the help file opened with the desktop's handler for it, or the manual beside it in a browser.
+// the help file opened with the desktop's handler for it, or else the HTML manual beside it shown
+// in a help window of the program's own.
 #pragma once
 
-#include <sys/types.h>
-
-#include <vector>
+#include <QPointer>
+#include <QTextBrowser>
 
 #include "platform/help.h"
 
@@ -12,18 +12,24 @@ namespace tz::qt {
 
 class QtHelp : public platform::Help {
  public:
-  // HELP_CONTENTS runs `xdg-open`, found on PATH, on the help file when it exists, else on the
-  // HTML manual of the same name beside it; false when there is neither or the opener cannot be
-  // run. HELP_QUIT ends what those openers started that still runs, and is always accepted.
+  ~QtHelp() override;
+
+  // HELP_CONTENTS hands the help file, when it exists, to `xdg-open` (found on PATH), detached
+  // so that it is never the program's to reap or to end; else it shows the manual of the same
+  // name with ".html" in the help window, raised and active, opened once; false when there is
+  // neither or the opener cannot be run. HELP_QUIT closes the help window, and only that, and is
+  // always accepted.
   BOOL WinHelpA(HWND hwnd, const char* help_file, UINT command, std::uintptr_t data) override;
+
+  // The help window while it is open; null otherwise.
+  QTextBrowser* Window() const { return window_; }
 
  private:
   BOOL OpenContents(const char* help_file);
-  void CloseOpened();
+  BOOL ShowManual(const QString& manual);
+  void Close();
 
-  // Each opener leads a process group of its own, which holds the viewer it starts in the
-  // foreground. Leaders are reaped only when help closes, so that no group id is reused before.
-  std::vector<pid_t> opened_groups_;
+  QPointer<QTextBrowser> window_;
 };
 
 }  // namespace tz::qt

@@ -1,8 +1,11 @@
-// The help stand-in on Qt, with a recorder in the place of xdg-open.
+// The help stand-in on Qt: the help file through a recorder in the place of xdg-open, the manual
+// in the program's own window.
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <QApplication>
+#include <QTextBrowser>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +28,8 @@ class QtHelpTest : public QtBackendTest {
     fs::create_directory(dir_ / "bin");
     fs::create_directory(dir_ / "app");
     std::ofstream(dir_ / "bin" / "xdg-open")
-        << "#!/bin/sh\necho \"$$ $*\" >> \"$TAZEL_HELP_RECORD\"\nexec sleep 600\n";
+        << "#!/bin/sh\necho \"$$ $*\" >> \"$TAZEL_HELP_RECORD\"\n"
+           "exec sleep 600 </dev/null >/dev/null 2>&1\n";
     fs::permissions(dir_ / "bin" / "xdg-open", fs::perms::owner_all);
     old_path_ = getenv("PATH");
     setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
@@ -34,6 +38,9 @@ class QtHelpTest : public QtBackendTest {
   }
   ~QtHelpTest() override {
     dlg_.ShowHelp(0);
+    // The viewers that the recorder stands for outlive help: end them here.
+    std::ifstream record(dir_ / "record");
+    for (std::string line; std::getline(record, line);) kill(std::stoi(line), SIGTERM);
     setenv("PATH", old_path_.c_str(), 1);
     unsetenv("TAZEL_HELP_RECORD");
     fs::remove_all(dir_);
@@ -75,20 +82,37 @@ class QtHelpTest : public QtBackendTest {
   cComDlg dlg_;
 };
 
-TEST_F(QtHelpTest, ContentsOpenTheHelpFileElseTheManualBesideIt) {
-  for (const char* present : {"Tazel.hlp", "Tazel.html"}) {
-    fs::remove(dir_ / "record");
-    fs::remove(dir_ / "app" / "Tazel.hlp");
-    std::ofstream(dir_ / "app" / present) << "help";
-    ASSERT_TRUE(dlg_.ShowHelp(1)) << present;
-    const std::string line = Recorded();
-    EXPECT_EQ(line.substr(line.find(' ') + 1), (dir_ / "app" / present).string());
-  }
+TEST_F(QtHelpTest, HelpFileGoesToTheDesktopsHandler) {
+  std::ofstream(dir_ / "app" / "Tazel.hlp") << "help";
+  std::ofstream(dir_ / "app" / "Tazel.html") << "<title>Manual</title>";
+  ASSERT_TRUE(dlg_.ShowHelp(1));
+  const std::string line = Recorded();
+  EXPECT_EQ(line.substr(line.find(' ') + 1), (dir_ / "app" / "Tazel.hlp").string());
+  EXPECT_EQ(help_.Window(), nullptr) << "the help file has a handler; no window of ours";
+}
+
+TEST_F(QtHelpTest, ManualIsShownInTheProgramsOwnWindowOnce) {
+  std::ofstream(dir_ / "app" / "Tazel.html")
+      << "<html><head><title>The Manual</title></head><body><p>Tazel</p></body></html>";
+  ASSERT_TRUE(dlg_.ShowHelp(1));
+  QTextBrowser* window = help_.Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("The Manual"));
+  EXPECT_TRUE(window->toPlainText().contains(QStringLiteral("Tazel")));
+  EXPECT_FALSE(fs::exists(dir_ / "record")) << "the manual went to a browser";
+  ASSERT_TRUE(dlg_.ShowHelp(1));
+  EXPECT_EQ(help_.Window(), window) << "help opened a second window";
+
+  EXPECT_TRUE(dlg_.ShowHelp(0));
+  EXPECT_EQ(help_.Window(), nullptr) << "quitting help left its window";
+  EXPECT_TRUE(dlg_.ShowHelp(0)) << "quitting again is accepted";
 }
 
 TEST_F(QtHelpTest, NoHelpFileNoManualShowsNothing) {
   EXPECT_FALSE(dlg_.ShowHelp(1));
   EXPECT_FALSE(fs::exists(dir_ / "record"));
+  EXPECT_EQ(help_.Window(), nullptr);
 }
 
 TEST_F(QtHelpTest, NoOpenerOnThePathIsAFailure) {
@@ -97,14 +121,16 @@ TEST_F(QtHelpTest, NoOpenerOnThePathIsAFailure) {
   EXPECT_FALSE(dlg_.ShowHelp(1));
 }
 
-TEST_F(QtHelpTest, QuitEndsWhatContentsStarted) {
+// The handler is none of the program's: quitting help leaves it running, and one that ends at
+// once is not left behind unreaped.
+TEST_F(QtHelpTest, QuitLeavesTheHandlersViewerAndNoOpenerIsLeftUnreaped) {
   std::ofstream(dir_ / "app" / "Tazel.hlp") << "help";
   ASSERT_TRUE(dlg_.ShowHelp(1));
   const pid_t viewer = std::stoi(Recorded());
-  EXPECT_TRUE(Running(viewer)) << "the viewer ended by itself";
   EXPECT_TRUE(dlg_.ShowHelp(0));
-  EXPECT_TRUE(WaitEnded(viewer)) << "help was quit but its viewer still runs";
-  EXPECT_TRUE(dlg_.ShowHelp(0)) << "quitting again is accepted";
+  for (int round = 0; round < 10; ++round) Pause();
+  EXPECT_TRUE(Running(viewer)) << "quitting help ended the desktop's viewer";
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "the opener is the program's child";
 }
 
 }  // namespace

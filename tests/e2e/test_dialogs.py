@@ -1,12 +1,13 @@
 """The common dialogs end to end: the frame colour chosen in the real colour
 dialog from the real popup menu, shown at once, cancelled, and kept by a save
-through the real save dialog and a restore; help opened from the menu and
-closed by the exit item.
+through the real save dialog and a restore; the help file handed to the
+desktop's handler, whose browser the exit item leaves running.
 
 Usage: python3 test_dialogs.py PATH/TO/tazel
 """
 
 import os
+import signal
 import sys
 import unittest
 
@@ -107,6 +108,9 @@ class FrameColourTest(unittest.TestCase):
 
 
 class HelpTest(unittest.TestCase):
+    """The help file goes to the desktop's handler: a stand-in opener that starts a browser and
+    ends at once, as xdg-open does when the browser already runs."""
+
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())
         self.appdir = self.d.temp_dir("appdir")
@@ -114,32 +118,59 @@ class HelpTest(unittest.TestCase):
         bin_dir = self.d.temp_dir("bin")
         self.record = os.path.join(self.d.tmp, "opened")
         with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
-            f.write('#!/bin/sh\necho "$$ $*" >> "%s"\nexec sleep 600\n' % self.record)
+            f.write('#!/bin/sh\nsleep 600 </dev/null >/dev/null 2>&1 &\n'
+                    'echo "$$ $! $*" >> "%s"\n' % self.record)
         os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
         self.d.env["PATH"] = bin_dir + os.pathsep + self.d.env["PATH"]
+        self.browser = None
+        self.addCleanup(self.end_browser)
+
+    def end_browser(self):
+        if self.browser is not None and running(self.browser):
+            os.kill(self.browser, signal.SIGTERM)
 
     def opened(self):
         with open(self.record) as f:
             return f.read().split()
 
-    def test_help_opens_the_manual_beside_the_program_and_exit_closes_it(self):
-        with open(os.path.join(self.appdir, "Tazel.html"), "w") as f:
-            f.write("<html><body>Tazel</body></html>")
+    def test_exit_leaves_the_browser_that_help_started_and_no_opener_unreaped(self):
+        with open(os.path.join(self.appdir, "Tazel.hlp"), "w") as f:
+            f.write("help")
         proc = self.d.start([self.program], cwd=self.appdir)
         wid = self.d.find_window(proc, wm_class="tazel")
         g = self.d.geometry(wid)
         self.d.wait_painted(g, what="the frame")
 
         menu(self.d, g, "Up", "Up", "Return")  # ヘルプ, above 終　了
-        pid, opened = harness.wait_for(self.opened, lambda o: len(o) == 2, 30,
-                                       "xdg-open to be run on the manual")
-        self.assertEqual(opened, os.path.join(self.appdir, "Tazel.html"))
-        self.assertTrue(os.path.exists("/proc/" + pid), "the viewer ended by itself")
+        opener, browser, opened = harness.wait_for(self.opened, lambda o: len(o) == 3, 30,
+                                                   "xdg-open to be run on the help file")
+        self.browser = int(browser)
+        self.assertEqual(opened, os.path.join(self.appdir, "Tazel.hlp"))
+        harness.wait_for(lambda: running(int(opener)), lambda alive: not alive, 30,
+                         "the opener to end")
+        self.assertFalse(os.path.exists("/proc/%s" % opener) and parent(int(opener)) == proc.pid,
+                         "the opener stays as the program's unreaped child")
 
         menu(self.d, g, "Up", "Return")  # 終　了
         self.assertEqual(self.d.wait_exit(proc), 0, "exit status\n" + self.d.log(proc))
-        harness.wait_for(lambda: os.path.exists("/proc/" + pid), lambda alive: not alive, 30,
-                         "the viewer that help started to end with the program")
+        self.assertTrue(running(self.browser), "exit ended the browser that help had started")
+
+
+def running(pid):
+    """True while the process runs: neither gone nor a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def parent(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except OSError:
+        return None
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -107,6 +108,15 @@ def png_size(path):
     if head[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("%s is not a PNG file" % path)
     return struct.unpack(">II", head[16:24])
+
+
+def running(pid):
+    """True while the process runs: neither gone nor a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def read(path):
@@ -226,27 +236,65 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(read(os.path.join(self.prefix, "share/icons/hicolor/32x32/apps/tazel.png")),
                          read(os.path.join(ROOT, "assets", "tazel-32.png")), "the 32 x 32 icon")
 
-    def test_help_item_opens_the_installed_manual(self):
+    def test_help_item_shows_the_installed_manual_in_a_window_of_its_own(self):
         self.install_on_desktop()
-        recorder_dir = self.d.temp_dir("recorder")
-        record = os.path.join(recorder_dir, "opened")
-        with open(os.path.join(recorder_dir, "xdg-open"), "w") as f:
-            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> %s\n' % shlex.quote(record))
-        os.chmod(os.path.join(recorder_dir, "xdg-open"), 0o755)
-        self.d.env["PATH"] = recorder_dir + os.pathsep + self.d.env["PATH"]
-
         proc, wid = self.start_from_launcher()
         self.open_menu(wid)
         self.d.key(*["Down"] * 5, "Return")  # the fifth item (separators are skipped): ヘルプ
 
-        def opened():
+        def help_windows():
             if proc.poll() is not None:
                 raise harness.GaveUp("tazel exited after ヘルプ\n" + self.d.log(proc))
-            with open(record) as f:
-                return f.read().splitlines()
-        lines = harness.wait_for(opened, bool, 30, "xdg-open to be run by the help item")
-        manual = os.path.join(self.appdir, "Tazel.html")
-        self.assertIn(lines, ([manual], ["file://" + manual]), "the arguments xdg-open got")
+            return [w for w in self.d.windows(proc.pid) if self.d.geometry(w).mapped
+                    and self.d.xprop(w, "_NET_WM_NAME") == '"The Tazel ヘルプ / Help"']
+        window = harness.wait_for(help_windows, bool, 30, "the manual's window")[0]
+        self.d.wait_painted(self.d.geometry(window), what="the manual")
+        self.d.xdotool("windowactivate", "--sync", wid)  # the manual covers the frame
+        self.exit_frame(proc, wid)
+
+    def test_data_file_name_typed_in_a_frame_started_from_the_menu_entry(self):
+        """The menu entry starts the frame in its folder: the shortcut dialog finds a bare
+        frame data file name typed there."""
+        self.install_on_desktop()
+        with open(os.path.join(self.appdir, "TData01.tzd"), "w") as f:
+            f.write("a frame data file\r\n")
+        entry = os.path.join(self.prefix, "share", "applications", "tazel.desktop")
+        self.assertEqual(desktop_entry(entry).get("Path"), self.appdir)
+        # The frame inherits gio's output: a file, which no one waits to be closed.
+        with open(os.path.join(self.d.tmp, "gio-launch.log"), "w+") as log:
+            launch = subprocess.run(["gio", "launch", entry], env=self.d.env,
+                                    cwd=self.d.env["HOME"], stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=log, timeout=60)
+            log.seek(0)
+            self.assertEqual(launch.returncode, 0, "gio launch: " + log.read())
+        wid = self.d.find_window(wm_class="tazel")
+        pid = int(self.d.xprop(wid, "_NET_WM_PID"))
+        self.assertEqual(os.readlink("/proc/%d/cwd" % pid), self.appdir, "the frame's folder")
+
+        self.open_menu(wid)
+        self.d.key("Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+        dialog = harness.wait_for(
+            lambda: [w for w in self.d.windows(pid) if self.d.geometry(w).mapped
+                     and self.d.xprop(w, "_NET_WM_NAME") == '"ｼｮｰﾄｶｯﾄの作成"'], bool, 30,
+            "the shortcut dialog")[0]
+        self.d.wait_painted(self.d.geometry(dialog), what="the shortcut dialog")
+        self.d.key("Tab", "Tab")  # from OK: Cancel, then the name box
+        self.d.xdotool("type", "--delay", 20, "Typed")
+        self.d.key("Tab", "Tab", "Tab", "Tab")  # the three places, then the data file box
+        self.d.xdotool("type", "--delay", 20, "TData01.tzd")
+        self.d.key("Tab", "Tab", "space")  # the browse button, then OK
+        # The question comes only once the typed name was found.
+        link = os.path.join(self.d.env["HOME"], "Desktop", "Typed.lnk")
+        launched = types.SimpleNamespace(pid=pid)
+        self.answer_next_window(launched, [wid, dialog], "Return",
+                                "the question before the shortcut is written")
+        harness.wait_for(lambda: os.path.exists(link), bool, 30, link + " to be written")
+        self.answer_next_window(launched, [wid, dialog], "Return",
+                                "the message that the shortcut was made")
+        self.open_menu(wid)
+        self.d.key("Up", "Return")  # 終　了
+        harness.wait_for(lambda: running(pid), lambda alive: not alive, 30,
+                         "the frame started by gio launch to exit")
 
     def test_system_wide_prefixes_are_refused(self):
         tmp = self.enterContext(tempfile.TemporaryDirectory(prefix="tazel-install-"))
