@@ -221,6 +221,7 @@ std::string Compress(int width, int height, const JpegOptions& options, FillRow 
   }
   if (options.progressive) jpeg_simple_progression(&cinfo);
   cinfo.restart_in_rows = options.restart_rows;
+  cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<unsigned char> samples(static_cast<std::size_t>(width) * cinfo.input_components);
   while (cinfo.next_scanline < cinfo.image_height) {

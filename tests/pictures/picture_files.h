@@ -44,6 +44,8 @@ struct JpegOptions {
   int quality = 95;
   // A restart marker after every this many rows of blocks; 0 for none.
   int restart_rows = 0;
+  // Arithmetic coding in place of Huffman coding.
+  bool arithmetic = false;
 };
 // Empty where the tests were built without libjpeg (see pictures::JpegDecoding).
 std::string JpegFile(const PixelGrid& pixels, const JpegOptions& options);

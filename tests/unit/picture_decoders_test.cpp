@@ -218,6 +218,7 @@ TEST(JpegDecoderTest, ShownWhenItsImageDataIsCompleteRefusedWhenCutInsideIt) {
   const std::string baseline = JpegFile(pixels, {});
   const std::string progressive = JpegFile(pixels, {.progressive = true});
   const std::string restarts = JpegFile(pixels, {.restart_rows = 1});
+  const std::string arithmetic = JpegFile(pixels, {.arithmetic = true});
   const std::string progressive_restarts =
       JpegFile(pixels, {.progressive = true, .restart_rows = 1});
   auto cut = [](const std::string& file, std::size_t size) { return file.substr(0, size); };
@@ -245,6 +246,11 @@ TEST(JpegDecoderTest, ShownWhenItsImageDataIsCompleteRefusedWhenCutInsideIt) {
       {"progressive cut after its last scan's header", progressive,
        cut(progressive, AfterSegment(progressive, LastMarker(progressive, '\xDA'))), false},
       {"cut just before a restart marker", restarts, cut(restarts, MiddleRestart(restarts)), false},
+      // Arithmetic-coded data that runs short reads as zeros, without a warning.
+      {"arithmetic, whole", arithmetic, arithmetic, true},
+      {"arithmetic without its end marker", arithmetic, cut(arithmetic, arithmetic.size() - 2),
+       false},
+      {"arithmetic cut in half", arithmetic, cut(arithmetic, arithmetic.size() / 2), false},
       {"progressive cut just before a restart marker", progressive_restarts,
        cut(progressive_restarts, MiddleRestart(progressive_restarts)), false},
   };
