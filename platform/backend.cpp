@@ -1,6 +1,10 @@
 #include "platform/backend.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/help.h"
 #include "platform/runtime.h"
@@ -11,19 +15,29 @@ namespace tz::platform {
 namespace {
 BackendTable table;
 
-template <class Area>
-Area& Require(Area* area) {
-  assert(area != nullptr && "no backend connected for this area");
-  return *area;
+Runtime& Rt() {
+  return Required(table.runtime, "runtime");
 }
 
-Runtime& Rt() {
-  return Require(table.runtime);
-}
-WindowSystem& Windows() {
-  return Require(table.windows);
+template <class Result, class Call>
+Result OnWindows(Result unsupported, Call call) {
+  return Dispatch(table.windows, "window system", unsupported, call);
 }
 }  // namespace
+
+void ReportMissingArea(const char* area) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (reported.insert(area).second) {
+    std::fprintf(stderr, "tazel: this backend has no %s; its calls answer unsupported\n", area);
+  }
+}
+
+void RequiredAreaMissing(const char* area) {
+  std::fprintf(stderr, "tazel: no backend connected for the %s\n", area);
+  std::abort();
+}
 
 const BackendTable& Backend() {
   return table;
@@ -52,35 +66,40 @@ PictureRef LoadPicture(const Text& path) {
 }
 
 BOOL ReleaseCapture() {
-  return Windows().ReleaseCapture();
+  return OnWindows(BOOL{0}, [&](WindowSystem& w) { return w.ReleaseCapture(); });
 }
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return Windows().SendMessageA(hwnd, msg, wparam, lparam);
+  return OnWindows(LRESULT{0},
+                   [&](WindowSystem& w) { return w.SendMessageA(hwnd, msg, wparam, lparam); });
 }
 LONG GetWindowLongA(HWND hwnd, int index) {
-  return Windows().GetWindowLongA(hwnd, index);
+  return OnWindows(LONG{0}, [&](WindowSystem& w) { return w.GetWindowLongA(hwnd, index); });
 }
 LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
-  return Windows().SetWindowLongA(hwnd, index, value);
+  return OnWindows(LONG{0}, [&](WindowSystem& w) { return w.SetWindowLongA(hwnd, index, value); });
 }
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-  return Windows().GetSystemMenu(hwnd, revert);
+  return OnWindows(HMENU{0}, [&](WindowSystem& w) { return w.GetSystemMenu(hwnd, revert); });
 }
 BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) {
-  return Windows().RemoveMenu(menu, item, flags);
+  return OnWindows(BOOL{0}, [&](WindowSystem& w) { return w.RemoveMenu(menu, item, flags); });
 }
 HWND FindWindowA(const char* class_name, const char* window_name) {
-  return Windows().FindWindowA(class_name, window_name);
+  return OnWindows(HWND{0},
+                   [&](WindowSystem& w) { return w.FindWindowA(class_name, window_name); });
 }
 HWND SetParent(HWND child, HWND new_parent) {
-  return Windows().SetParent(child, new_parent);
+  return OnWindows(HWND{0}, [&](WindowSystem& w) { return w.SetParent(child, new_parent); });
 }
 BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags) {
-  return Windows().SetWindowPos(hwnd, insert_after, x, y, cx, cy, flags);
+  return OnWindows(BOOL{0}, [&](WindowSystem& w) {
+    return w.SetWindowPos(hwnd, insert_after, x, y, cx, cy, flags);
+  });
 }
 
 BOOL WinHelpA(HWND hwnd, const char* help_file, UINT command, std::uintptr_t data) {
-  return Require(table.help).WinHelpA(hwnd, help_file, command, data);
+  return Dispatch(table.help, "help", BOOL{0},
+                  [&](Help& help) { return help.WinHelpA(hwnd, help_file, command, data); });
 }
 
 }  // namespace tz::platform

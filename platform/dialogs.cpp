@@ -1,6 +1,5 @@
 #include "platform/dialogs.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -10,16 +9,9 @@ namespace tz::platform {
 
 namespace {
 
-// Runs `call` on the connected dialogs; a backend without dialogs answers `unsupported` (a
-// cancel, a failure), and says so once.
 template <class Result, class Call>
 Result Dispatch(Result unsupported, Call call) {
-  Dialogs* dialogs = Backend().dialogs;
-  if (dialogs != nullptr) return call(*dialogs);
-  static bool reported = false;
-  if (!reported) std::fputs("tazel: this backend has no common dialogs\n", stderr);
-  reported = true;
-  return unsupported;
+  return platform::Dispatch(Backend().dialogs, "common dialogs", unsupported, call);
 }
 
 }  // namespace

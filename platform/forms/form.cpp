@@ -29,7 +29,7 @@ void Form::Load() {
   // takes, which only the peer knows.
   const Twips client_width = Width();
   const Twips client_height = Height();
-  peer_ = platform::Backend().forms->CreatePeer(*this);
+  peer_ = platform::Required(platform::Backend().forms, "forms").CreatePeer(*this);
   ++loaded_forms;
   Place(Left(), Top(), client_width + NonClientWidth(), client_height + NonClientHeight());
   Notify(Change::Geometry);
