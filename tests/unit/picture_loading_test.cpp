@@ -127,10 +127,10 @@ TEST_F(PictureLoadingTest, PictureIsFittedToTheMonitorOfTheFramesCorner) {
     int left, top;
     int picture_width, picture_height;
   } cases[] = {
-      {2000, 100, 1024, 683},  // the primary: 3000 x 2000 at 0.3413
-      {100, 100, 1620, 1080},  // the larger monitor: the height decides, 0.54
+      {2000, 100, 1024, 683},   // the primary: 3000 x 2000 at 0.3413
+      {100, 100, 1620, 1080},   // the larger monitor: the height decides, 0.54
       {1900, 900, 1620, 1080},  // its corner on the larger one, the rest beyond it
-      {1950, 800, 1024, 683},  // on none: the primary
+      {1950, 800, 1024, 683},   // on none: the primary
   };
   for (const auto& c : cases) {
     Frame().Move(static_cast<float>(c.left * 15), static_cast<float>(c.top * 15));

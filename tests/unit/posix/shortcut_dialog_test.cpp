@@ -1,8 +1,8 @@
 // The shortcut dialog: how it opens, OK's tests in their order, and its life cycle.
 #include "shortcut/shortcut_dialog.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "platform/fake/fake_dialog_script.h"
