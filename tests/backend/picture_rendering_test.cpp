@@ -5,7 +5,10 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 
 #include "picture_files.h"
@@ -13,6 +16,7 @@
 #include "platform/pictures/jpeg_decoder.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_runtime.h"
+#include "tests/fuzz/player/metafile_player_target.h"
 
 namespace tz::testing {
 namespace {
@@ -301,6 +305,24 @@ TEST_F(PictureRenderingTest, DamagedMetafilesPlay) {
         std::dynamic_pointer_cast<const qt::MetafilePicture>(runtime_.LoadPictureData(damaged));
     if (picture) (void)picture->Render(QSize(96, 72));
   }
+}
+
+// The player's fuzz target on its seeds and on every input that once failed it; the hostile
+// ones among them must end within its bounds.
+TEST_F(PictureRenderingTest, FuzzInputsOfThePlayerPlay) {
+  namespace fs = std::filesystem;
+  int inputs = 0;
+  for (const char* kind : {"corpus", "regressions"}) {
+    const fs::path folder = fs::path(TAZEL_FUZZ_DIR) / kind / "metafile_player";
+    if (!fs::is_directory(folder)) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      ++inputs;
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+      EXPECT_EQ(fuzz::PlayMetafileInput(bytes), "") << entry.path();
+    }
+  }
+  EXPECT_GT(inputs, 0);
 }
 
 TEST_F(PictureRenderingTest, BitmapAtItsOwnSizeShowsItsOwnPixels) {

@@ -21,6 +21,7 @@ std::unique_ptr<Target> MakeFrameDataCommand();
 std::unique_ptr<Target> MakeLinkFile();
 std::unique_ptr<Target> MakeBmp();
 std::unique_ptr<Target> MakeWmf();
+std::unique_ptr<Target> MakePicture();
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr Entry kTargets[] = {
     {"lnk", MakeLinkFile},
     {"bmp", MakeBmp},
     {"wmf", MakeWmf},
+    {"picture", MakePicture},
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Fuzz targets of the picture decoders that every backend shares: BMP files (and the packed
-// bitmaps inside metafiles), and metafiles with the parts a player takes from their records.
+// bitmaps inside metafiles), metafiles with the parts a player takes from their records, and
+// the whole decoding and fitting of any picture file, large ones included (expand.h).
 #include <cmath>
 
 #include "platform/pictures/bmp_decoder.h"
 #include "platform/pictures/charset_text.h"
 #include "platform/pictures/metafile.h"
+#include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/shrink.h"
+#include "tests/fuzz/targets/expand.h"
 #include "tests/fuzz/targets/fuzz_targets.h"
 
 namespace tz::fuzz {
@@ -108,8 +112,39 @@ class WmfTarget : public Target {
   }
 };
 
+// Any file, decoded and fitted as the frame loads a picture: a bitmap comes at its fitted size
+// within the memory budget, a metafile with a size.
+class PictureTarget : public Target {
+ public:
+  std::string Run(std::string_view input) override {
+    const std::string file = Expand(input);
+    for (const Size fit : {Size{1024, 768}, Size{40, 30}}) {
+      const auto picture = DecodePicture(file, fit.width, fit.height);
+      if (!picture) continue;
+      if (picture->kind == DecodedPicture::Kind::Metafile) {
+        if (!(picture->metafile.width_twips > 0) || !(picture->metafile.height_twips > 0))
+          return "a metafile without a size";
+        continue;
+      }
+      if (picture->natural_width <= 0 || picture->natural_height <= 0)
+        return "a bitmap without a natural size";
+      const Raster& r = picture->raster;
+      if (Size{r.width, r.height} !=
+          FittedSize(picture->natural_width, picture->natural_height, fit.width, fit.height))
+        return "a bitmap not at its fitted size";
+      if (r.pixels.size() != static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height))
+        return "a bitmap with a wrong number of pixels";
+      if (r.pixels.size() * 4 > kPictureMemoryBudget) return "a bitmap beyond the memory budget";
+    }
+    return {};
+  }
+};
+
 }  // namespace
 
+std::unique_ptr<Target> MakePicture() {
+  return std::make_unique<PictureTarget>();
+}
 std::unique_ptr<Target> MakeBmp() {
   return std::make_unique<BmpTarget>();
 }
