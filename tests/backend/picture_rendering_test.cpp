@@ -155,19 +155,41 @@ std::pair<int, int> InkColumns(const QImage& image) {
   return {first, last};
 }
 
-// Alef, bet, gimel in code page 1255 read from the right: in cells of 20 pixels, gimel lies
-// leftmost and alef rightmost, each letter drawn as it is drawn alone in its cell. Without the
-// record's spacing the run keeps its place from the reference point.
+// Hebrew in code page 1255 read from the right: in cells of 20 pixels each letter lies where the
+// bidirectional order puts it, drawn as it is drawn alone in its cell. A Latin letter after
+// Hebrew follows it on the right in a paragraph read from the left, and stands leftmost in one
+// read from the right (ETO_RTLREADING). Without the record's spacing the run keeps its place
+// from the reference point.
 TEST_F(PictureRenderingTest, RightToLeftTextRunsFromTheRightInItsCells) {
-  const QImage run = PlayedText(kHebrewCharset, [](WmfWriter& w) {
-    w.ExtTextOut(10, kTop, "\xE0\xE1\xE2", {20, 20, 20});
-  });
-  const QImage letters = PlayedText(kHebrewCharset, [](WmfWriter& w) {
-    w.ExtTextOut(10, kTop, "\xE2", {20}).ExtTextOut(30, kTop, "\xE1", {20});
-    w.ExtTextOut(50, kTop, "\xE0", {20});
-  });
-  ASSERT_GT(InkColumns(letters).second, 50) << "the font draws Hebrew";
-  EXPECT_EQ(run, letters);
+  constexpr int ETO_RTLREADING = 0x0080;
+  const struct {
+    const char* name;
+    const char* bytes;
+    int options;
+    std::vector<std::pair<int, const char*>> letters;  // from the left
+  } cases[] = {
+      {"alef bet gimel", "\xE0\xE1\xE2", 0, {{10, "\xE2"}, {30, "\xE1"}, {50, "\xE0"}}},
+      {"alef bet c",
+       "\xE0\xE1"
+       "c",
+       0,
+       {{10, "\xE1"}, {30, "\xE0"}, {50, "c"}}},
+      {"alef bet c read from the right",
+       "\xE0\xE1"
+       "c",
+       ETO_RTLREADING,
+       {{10, "c"}, {30, "\xE1"}, {50, "\xE0"}}},
+  };
+  for (const auto& c : cases) {
+    const QImage run = PlayedText(kHebrewCharset, [&](WmfWriter& w) {
+      w.ExtTextOut(10, kTop, c.bytes, {20, 20, 20}, c.options);
+    });
+    const QImage letters = PlayedText(kHebrewCharset, [&](WmfWriter& w) {
+      for (const auto& [x, letter] : c.letters) w.ExtTextOut(x, kTop, letter, {20});
+    });
+    ASSERT_GT(InkColumns(letters).second, 50) << c.name << ": the font draws Hebrew";
+    EXPECT_EQ(run, letters) << c.name;
+  }
   const auto [first, last] = InkColumns(
       PlayedText(kHebrewCharset, [](WmfWriter& w) { w.TextOut(10, kTop, "\xE0\xE1\xE2"); }));
   EXPECT_GE(first, 10);
