@@ -1,3 +1,8 @@
+// The shared decoders' headers come before the system's, whose macros take some of their names.
+#include "platform/files.h"
+#include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/picture_decoder.h"
+
 #include "platform/win32/win32_picture.h"
 
 #include <cstring>
@@ -8,43 +13,17 @@ namespace {
 
 constexpr double kTwipsPerHimetric = 1440.0 / 2540.0;
 
-}  // namespace
-
-Win32Picture::Win32Picture(IPicture* picture) : picture_(picture) {
-  picture_->get_Width(&width_);
-  picture_->get_Height(&height_);
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
 }
 
-Win32Picture::~Win32Picture() {
-  picture_->Release();
+// The files that the shared decoders take as bitmaps on this build.
+bool SharedDecoderTakes(std::string_view bytes) {
+  return StartsWith(bytes, "BM") ||
+         (StartsWith(bytes, "\xFF\xD8\xFF") && tz::pictures::JpegDecoding());
 }
 
-tz::forms::Twips Win32Picture::Width() const {
-  return static_cast<tz::forms::Twips>(width_ * kTwipsPerHimetric);
-}
-
-tz::forms::Twips Win32Picture::Height() const {
-  return static_cast<tz::forms::Twips>(height_ * kTwipsPerHimetric);
-}
-
-void Win32Picture::Draw(HDC dc, const RECT& target) const {
-  SetStretchBltMode(dc, HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  // The picture's own coordinates run upwards: start at its bottom and go up its height.
-  picture_->Render(dc, target.left, target.top, target.right - target.left,
-                   target.bottom - target.top, 0, height_, width_, -height_, nullptr);
-}
-
-HICON Win32Picture::Icon() const {
-  SHORT type = PICTYPE_NONE;
-  OLE_HANDLE handle = 0;
-  if (FAILED(picture_->get_Type(&type)) || type != PICTYPE_ICON) return nullptr;
-  if (FAILED(picture_->get_Handle(&handle))) return nullptr;
-  return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(handle));
-}
-
-tz::platform::PictureRef LoadPictureBytes(std::string_view bytes) {
-  if (bytes.empty()) return nullptr;
+tz::platform::PictureRef LoadSystemPicture(std::string_view bytes) {
   HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (memory == nullptr) return nullptr;
   std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
@@ -59,7 +38,84 @@ tz::platform::PictureRef LoadPictureBytes(std::string_view bytes) {
                                         IID_IPicture, reinterpret_cast<void**>(&picture));
   stream->Release();
   if (FAILED(result) || picture == nullptr) return nullptr;
-  return std::make_shared<Win32Picture>(picture);
+  return std::make_shared<OlePicture>(picture);
+}
+
+}  // namespace
+
+OlePicture::OlePicture(IPicture* picture) : picture_(picture) {
+  picture_->get_Width(&width_);
+  picture_->get_Height(&height_);
+}
+
+OlePicture::~OlePicture() {
+  picture_->Release();
+}
+
+tz::forms::Twips OlePicture::Width() const {
+  return static_cast<tz::forms::Twips>(width_ * kTwipsPerHimetric);
+}
+
+tz::forms::Twips OlePicture::Height() const {
+  return static_cast<tz::forms::Twips>(height_ * kTwipsPerHimetric);
+}
+
+void OlePicture::Draw(HDC dc, const RECT& target) const {
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  // The picture's own coordinates run upwards: start at its bottom and go up its height.
+  picture_->Render(dc, target.left, target.top, target.right - target.left,
+                   target.bottom - target.top, 0, height_, width_, -height_, nullptr);
+}
+
+HICON OlePicture::Icon() const {
+  SHORT type = PICTYPE_NONE;
+  OLE_HANDLE handle = 0;
+  if (FAILED(picture_->get_Type(&type)) || type != PICTYPE_ICON) return nullptr;
+  if (FAILED(picture_->get_Handle(&handle))) return nullptr;
+  return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(handle));
+}
+
+DecodedBitmap::DecodedBitmap(tz::pictures::Raster raster, int natural_width, int natural_height)
+    : raster_(std::move(raster)), natural_width_(natural_width), natural_height_(natural_height) {}
+
+tz::forms::Twips DecodedBitmap::Width() const {
+  return static_cast<tz::forms::Twips>(natural_width_) * tz::platform::Screen().TwipsPerPixelX();
+}
+
+tz::forms::Twips DecodedBitmap::Height() const {
+  return static_cast<tz::forms::Twips>(natural_height_) * tz::platform::Screen().TwipsPerPixelY();
+}
+
+void DecodedBitmap::Draw(HDC dc, const RECT& target) const {
+  // The raster's 0xAARRGGBB values are the bytes of a 32-bit top-down DIB.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = raster_.width;
+  info.bmiHeader.biHeight = -raster_.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const int width = target.right - target.left, height = target.bottom - target.top;
+  SetStretchBltMode(dc,
+                    width == raster_.width && height == raster_.height ? COLORONCOLOR : HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, target.left, target.top, width, height, 0, 0, raster_.width, raster_.height,
+                raster_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height) {
+  if (bytes.empty()) return nullptr;
+  if (!SharedDecoderTakes(bytes)) return LoadSystemPicture(bytes);
+  auto decoded = tz::pictures::DecodePicture(bytes, fit_width, fit_height);
+  if (!decoded || decoded->raster.pixels.empty()) return nullptr;
+  return std::make_shared<DecodedBitmap>(std::move(decoded->raster), decoded->natural_width,
+                                         decoded->natural_height);
+}
+
+tz::platform::PictureRef LoadPictureFile(const tz::Text& path, int fit_width, int fit_height) {
+  const auto bytes = tz::platform::ReadFile(path, tz::pictures::kMaxPictureFileBytes);
+  return bytes ? LoadPictureBytes(*bytes, fit_width, fit_height) : nullptr;
 }
 
 }  // namespace win32

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_runtime.h"
 
-#include "platform/files.h"
+#include <algorithm>
+
 #include "platform/win32/system/wide.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_picture.h"
@@ -10,8 +11,6 @@ namespace win32 {
 namespace {
 
 int mouse_pointer = tz::platform::vbDefault;
-// Pictures larger than this are not read; the loader would refuse them anyway.
-constexpr std::size_t kMaxPictureBytes = 256u << 20;
 
 }  // namespace
 
@@ -84,13 +83,24 @@ void Win32Runtime::End() {
   PostQuitMessage(0);
 }
 
+// The largest size that a picture is fitted to: the widest and the tallest monitor's.
+tz::pictures::Size Win32Runtime::FitBound() const {
+  tz::pictures::Size largest;
+  for (const tz::platform::PixelRect& monitor : screen_.Monitors()) {
+    largest.width = std::max(largest.width, monitor.width);
+    largest.height = std::max(largest.height, monitor.height);
+  }
+  return largest;
+}
+
 tz::platform::PictureRef Win32Runtime::LoadPicture(const tz::Text& path) {
-  const auto bytes = tz::platform::ReadFile(path, kMaxPictureBytes);
-  return bytes ? LoadPictureBytes(*bytes) : nullptr;
+  const tz::pictures::Size fit = FitBound();
+  return LoadPictureFile(path, fit.width, fit.height);
 }
 
 tz::platform::PictureRef Win32Runtime::LoadPictureData(std::string_view bytes) {
-  return LoadPictureBytes(bytes);
+  const tz::pictures::Size fit = FitBound();
+  return LoadPictureBytes(bytes, fit.width, fit.height);
 }
 
 }  // namespace win32

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/shrink.h"
 #include "platform/runtime.h"
 #include "platform/win32/win32_sdk.h"
 
@@ -39,6 +40,8 @@ class Win32Runtime : public tz::platform::Runtime {
   bool Ended() const { return ended_; }
 
  private:
+  tz::pictures::Size FitBound() const;
+
   Win32Screen screen_;
   tz::Text help_file_;
   bool ended_ = false;
