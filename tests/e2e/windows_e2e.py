@@ -223,6 +223,27 @@ class WindowsProgram(unittest.TestCase):
         self.assertNotEqual(img.pixel(inside[0] + 120, inside[1] + 80), RED, "nothing beyond it")
         self.exit(proc, fitted)
 
+    def test_large_jpeg_restored_at_its_fitted_size(self):
+        d = self.desktop
+        # 1000 x 2000 on the 1024 x 768 screen: the height decides, 0.384, 384 x 768.
+        photo = os.path.join(self.program, "tall.jpg")
+        subprocess.run(["convert", "-size", "1000x2000", "xc:red", "-quality", "95", photo],
+                       check=True)
+        with open(os.path.join(self.program, "Tall.tzd"), "wb") as f:
+            f.write((windows_path(photo) + "\r\n0,0,384,768\r\n2\r\n8388608\r\n").encode("cp932"))
+        proc, wid, g = self.start("Tall.tzd")
+        img = d.screenshot()
+        border = (g.width - 408) // 2
+        row = [img.pixel(x, g.y + 100) for x in range(g.x, g.x + g.width)]
+        self.assertEqual(len(row) - row.index(NAVY) - row[::-1].index(NAVY), 408,
+                         "the frame around the 384 pixels wide picture")
+        reddish = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60  # noqa: E731
+        left = g.x + border + 12
+        self.assertTrue(reddish(img.pixel(left, g.y + 100)), "the picture's first column")
+        self.assertTrue(reddish(img.pixel(left + 383, g.y + 100)), "its last column")
+        self.assertFalse(reddish(img.pixel(left + 384, g.y + 100)), "nothing beyond it")
+        self.exit(proc, g)
+
     def test_restored_frame_is_saved_through_the_real_dialogs(self):
         d = self.desktop
         with open(os.path.join(self.program, "Start.tzd"), "wb") as f:
