@@ -37,13 +37,13 @@ void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file)
   Text destination;
   bool found = true;
   switch (place) {
-    case 0:
+    case kPlaceDesktop:
       found = shell_link.GetSystemFolderPath(DialogWindow(), platform::CSIDL_DESKTOP, destination);
       break;
-    case 1:
+    case kPlaceStartup:
       found = shell_link.GetSystemFolderPath(DialogWindow(), platform::CSIDL_STARTUP, destination);
       break;
-    case 2:
+    case kPlaceFolder:
       destination = folder;
       break;
     default:

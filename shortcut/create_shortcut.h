@@ -10,8 +10,11 @@ namespace forms {
 class Form;
 }
 
-// Where a shortcut goes: 0 the desktop, 1 the startup folder, 2 a folder the user names.
+// Where a shortcut goes; the values are also the indices of the dialog's Op_Place options.
 using ShortcutPlace = std::int16_t;
+constexpr ShortcutPlace kPlaceDesktop = 0;
+constexpr ShortcutPlace kPlaceStartup = 1;
+constexpr ShortcutPlace kPlaceFolder = 2;  // the folder the user names in Txt_Place
 
 // The open shortcut dialog, whose window owns the special-folder lookup of CreateShortcut. The
 // dialog sets it while it is loaded; null while none is.

@@ -16,14 +16,16 @@ class Form_SC : public forms::Form {
   // 0 the place, 1 the frame data file, 2 the name.
   forms::ControlArray<forms::Frame> Frame1;
   forms::TextBox Txt_Name;
-  // The place: 0 the desktop, 1 the startup folder, 2 the folder in Txt_Place.
+  // The place, indexed by ShortcutPlace: kPlaceDesktop, kPlaceStartup, kPlaceFolder.
   forms::ControlArray<forms::OptionButton> Op_Place;
   forms::TextBox Txt_Place;
   forms::CommandButton Btn_Place;
   forms::TextBox Txt_File;
   forms::CommandButton Btn_File;
-  // 0 OK, 1 Cancel.
+  // kButtonOK and kButtonCancel: the array keeps its designer's name for both.
   forms::ControlArray<forms::CommandButton> Btn_OK;
+  static constexpr int kButtonOK = 0;
+  static constexpr int kButtonCancel = 1;
 };
 
 }  // namespace tz

@@ -56,10 +56,10 @@ const Text& TrimBox(forms::TextBox& box) {
 }
 
 ShortcutPlace SelectedPlace(Form_SC& form) {
-  if (form.Op_Place(0).Value()) return 0;
-  if (form.Op_Place(1).Value()) return 1;
-  if (form.Op_Place(2).Value()) return 2;
-  return 0;
+  for (const ShortcutPlace place : {kPlaceDesktop, kPlaceStartup, kPlaceFolder}) {
+    if (form.Op_Place(place).Value()) return place;
+  }
+  return kPlaceDesktop;
 }
 
 // OK's tests in their order; the trimming done stays in the boxes whatever fails later.
@@ -67,7 +67,7 @@ bool FieldsPass(Form_SC& form, ShortcutPlace place) {
   if (TrimBox(form.Txt_Name).empty()) {
     return Refuse(form.Txt_Name, u"ショートカット名を指定してください。");
   }
-  if (place == 2) {
+  if (place == kPlaceFolder) {
     const Text& folder = TrimBox(form.Txt_Place);
     if (folder.empty()) return Refuse(form.Txt_Place, u"フォルダを指定してください。");
     if (!platform::DirectorySearch(folder, true)) {
@@ -98,13 +98,13 @@ void Btn_Place_Click(Form_SC& form) {
 
 // The folder box and its button serve only the third place.
 void Op_Place_Click(Form_SC& form) {
-  const bool on = form.Op_Place(2).Value();
+  const bool on = form.Op_Place(kPlaceFolder).Value();
   form.Txt_Place.SetEnabled(on);
   form.Btn_Place.SetEnabled(on);
 }
 
 void Btn_OK_Click(Form_SC& form, int index) {
-  if (index == 0) {
+  if (index == Form_SC::kButtonOK) {
     const ShortcutPlace place = SelectedPlace(form);
     if (!FieldsPass(form, place)) return;
     CreateShortcut(form.Txt_Name.GetText(), place, form.Txt_Place.GetText(),
@@ -140,7 +140,7 @@ void ShowShortcutDialog() {
             static_cast<float>(
                 CentredPosition(TwipsPerPixelY, monitor.top, monitor.height, form.Height())));
   form.SetIcon(FrameWindow->Icon());
-  form.Op_Place(0).SetValue(true);
+  form.Op_Place(kPlaceDesktop).SetValue(true);
   form.Txt_Place.SetEnabled(false);
   form.Btn_Place.SetEnabled(false);
   FormTool->DeleteEndMenu(form);

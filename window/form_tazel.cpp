@@ -43,13 +43,13 @@ Form_TAZEL::Form_TAZEL()
           1,
           [this](auto& items) {
             for (const char16_t* caption : {u"常に手前に表示", u"普通に表示", u"常に背面に表示"}) {
-              items.Add(&SPop_1(3), caption);
+              items.Add(&SPop_1(kItemDisplay), caption);
             }
           }),
       SPop_3(1, [this](auto& items) {
         for (const char16_t* caption :
              {u"絵の読込み", u"Tazelﾃﾞｰﾀの読込み", u"-", u"Tazelﾃﾞｰﾀの保存"}) {
-          items.Add(&SPop_1(1), caption);
+          items.Add(&SPop_1(kItemLoadSave), caption);
         }
       }) {
   SetStyle({.Border = forms::BorderStyle::Sizable,
@@ -141,16 +141,16 @@ void Form_TAZEL::MouseRule(int button) {
 
 void Form_TAZEL::SPop_1_Click(int index) {
   switch (index) {
-    case 4:
+    case kItemFrameColor:
       ChangeFrameColor();
       break;
-    case 6:
+    case kItemShortcut:
       ShowShortcutDialog();
       break;
-    case 8:
+    case kItemHelp:
       ShowHelpContents();
       break;
-    case 10:
+    case kItemExit:
       ExitProgram();
       break;
     default:
@@ -165,13 +165,13 @@ void Form_TAZEL::SPop_2_Click(int index) {
 
 void Form_TAZEL::SPop_3_Click(int index) {
   switch (index) {
-    case 1:
+    case kItemLoadPicture:
       LoadPictureFile();
       break;
-    case 2:
+    case kItemLoadFrameData:
       LoadFrameData(1);
       break;
-    case 4:
+    case kItemSaveFrameData:
       SaveFrameData();
       break;
     default:

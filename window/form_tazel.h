@@ -19,10 +19,24 @@ class Form_TAZEL : public forms::Form {
   // The picture, stretched inside its sunken border, 10 pixels inside the frame.
   forms::Image Img_Pic;
 
+  // The popup menu. Its arrays keep their designer's names; the items' indices are named below,
+  // in the order the items stand (the separators between them have indices too).
   forms::MenuItem Pop_Menu;
+  // The menu's own items.
   forms::ControlArray<forms::MenuItem> SPop_1;
+  static constexpr int kItemLoadSave = 1;  // opens SPop_3
+  static constexpr int kItemDisplay = 3;   // opens SPop_2
+  static constexpr int kItemFrameColor = 4;
+  static constexpr int kItemShortcut = 6;
+  static constexpr int kItemHelp = 8;
+  static constexpr int kItemExit = 10;
+  // The display modes, indexed by the mode: 1 always in front, 2 normal, 3 always behind.
   forms::ControlArray<forms::MenuItem> SPop_2;
+  // Loading and saving.
   forms::ControlArray<forms::MenuItem> SPop_3;
+  static constexpr int kItemLoadPicture = 1;
+  static constexpr int kItemLoadFrameData = 2;
+  static constexpr int kItemSaveFrameData = 4;
 
  private:
   void Form_Resize();
