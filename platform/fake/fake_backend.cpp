@@ -47,8 +47,4 @@ FakeWindow* FakeBackend::WindowOf(const forms::Form& form) {
   return nullptr;
 }
 
-void FakeBackend::AddPicture(const Text& path, int width_pixels, int height_pixels) {
-  pictures[path] = {width_pixels, height_pixels};
-}
-
 }  // namespace tz::fake

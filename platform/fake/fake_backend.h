@@ -89,13 +89,9 @@ class FakeBackend {
   // The common dialogs' scripted answers and recorded records (see fake_dialog_script.h).
   FakeDialogScript dialogs;
 
-  // Pictures registered by path with their pixel size, for files the tests do not create.
-  void AddPicture(const Text& path, int width_pixels, int height_pixels);
-
   // Internals shared by the fake areas.
   HWND NewHandle() { return next_handle_++; }
   void Record(std::string call) { calls.push_back(std::move(call)); }
-  std::map<Text, std::pair<int, int>> pictures;
 
  private:
   HWND next_handle_ = 0x100;

@@ -32,10 +32,6 @@ int FakeRuntime::MsgBox(const Text& prompt, int style, const Text& title) {
 }
 
 platform::PictureRef FakeRuntime::LoadPicture(const Text& path) {
-  if (auto it = fake_.pictures.find(path); it != fake_.pictures.end()) {
-    return std::make_shared<FakePicture>(it->second.first * fake_.twips_per_pixel_x,
-                                         it->second.second * fake_.twips_per_pixel_y);
-  }
   return SizeOf(
       pictures::DecodePictureFile(path, fake_.screen_width_pixels, fake_.screen_height_pixels),
       fake_);
