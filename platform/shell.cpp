@@ -32,4 +32,9 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
   });
 }
 
+bool IsSystemStartupName(const Text& name) {
+  Shell* shell = Backend().shell;
+  return shell != nullptr && shell->IsSystemStartupName(name);
+}
+
 }  // namespace tz::platform

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
 #include "platform/types.h"
 
 namespace tz::platform {
@@ -128,6 +129,9 @@ class Shell {
   // A new object of the class `clsid`, as its interface `iid`.
   virtual HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context,
                                    const IID& iid, void** object) = 0;
+  // True when a startup shortcut named `name` would take the place of a startup entry that the
+  // system keeps for every user, and so turn it off. A system without such entries has none.
+  virtual bool IsSystemStartupName(const Text& /*name*/) { return false; }
 };
 
 HRESULT SHGetSpecialFolderLocation(HWND owner, int csidl, LPITEMIDLIST* pidl);
@@ -135,5 +139,6 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, char* path);
 void CoTaskMemFree(void* memory);
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid,
                          void** object);
+bool IsSystemStartupName(const Text& name);
 
 }  // namespace tz::platform

@@ -17,6 +17,8 @@ namespace {
 inline const Text kQuestion = u"ｼｮｰﾄｶｯﾄを作成します。\r\nよろしいですか？";
 inline const Text kFailed = u"ｼｮｰﾄｶｯﾄの作成に失敗しました。";
 inline const Text kCreated = u"ｼｮｰﾄｶｯﾄを登録しました。";
+inline const Text kSystemStartupName =
+    u"この名前はシステムの自動起動で使われています。\r\n別のショートカット名を指定してください。";
 
 HWND DialogWindow() {
   return ShortcutDialog != nullptr ? ShortcutDialog->hWnd() : 0;
@@ -51,6 +53,11 @@ void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file)
   }
   if (!found) {
     platform::MsgBox(kFailed, kSystemModalInformation, kMessageTitle);
+    return;
+  }
+  // A startup shortcut of the same name as one of the system's would silently turn that off.
+  if (place == 1 && platform::IsSystemStartupName(name)) {
+    platform::MsgBox(kSystemStartupName, kSystemModalInformation, kMessageTitle);
     return;
   }
 

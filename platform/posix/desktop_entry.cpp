@@ -71,6 +71,7 @@ std::optional<std::string> Write(const Launcher& launcher) {
   if (!launcher.path.empty()) out += "Path=" + EscapeValue(launcher.path) + '\n';
   out += "Icon=" + EscapeValue(launcher.icon) + '\n';
   out += "Terminal=false\n";
+  out += std::string(kWrittenByTazel) + '\n';
   return out;
 }
 

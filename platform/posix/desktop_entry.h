@@ -22,8 +22,11 @@ struct Launcher {
 // backslash and '%' doubled, so that it reaches the program whole and as written.
 std::string QuoteExecArgument(std::string_view argument);
 
-// The launcher file's text; nullopt when a value holds a control character that the format
-// cannot carry (anything below U+0020 but tab, newline and carriage return).
+// The line that marks a launcher as one the program wrote.
+inline constexpr std::string_view kWrittenByTazel = "X-Tazel-Shortcut=true";
+
+// The launcher file's text, marked as the program's; nullopt when a value holds a control character
+// that the format cannot carry (anything below U+0020 but tab, newline and carriage return).
 std::optional<std::string> Write(const Launcher& launcher);
 
 }  // namespace tz::platform::desktop

@@ -74,4 +74,14 @@ HRESULT PosixShell::CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD,
   return result;
 }
 
+bool PosixShell::IsSystemStartupName(const Text& name) {
+  if (name.empty()) return false;
+  const std::string file = "/" + text::ToFileName(name) + ".desktop";
+  for (const std::string& folder : posix::SystemAutostartFolders()) {
+    struct stat info {};
+    if (lstat((folder + file).c_str(), &info) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace tz::platform

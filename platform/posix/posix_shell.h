@@ -27,6 +27,9 @@ class PosixShell : public Shell {
   // Only CLSID_ShellLink, as IShellLinkA, IPersistFile or IUnknown.
   HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid,
                            void** object) override;
+  // NAME.desktop in the autostart folder of a folder of $XDG_CONFIG_DIRS (/etc/xdg when it is
+  // unset): the user's launcher of that name would hide the system's.
+  bool IsSystemStartupName(const Text& name) override;
 };
 
 }  // namespace tz::platform

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
@@ -73,6 +74,19 @@ bool EndsWithLnk(const Text& path) {
 // A launcher is UTF-8 text: a file name that is not UTF-8 on disk cannot stand in it.
 bool IsUtf8Name(const Text& name) {
   return text::FromUtf8(text::ToUtf8Name(name)) == name;
+}
+
+// A launcher that may be replaced: none at `desktop_path`, or one the program wrote (marked so,
+// or, from before the mark, standing beside its link). Anything else is another program's or the
+// user's own, and is never written over.
+bool MayReplaceLauncher(const Text& desktop_path, const Text& link_path) {
+  struct stat info {};
+  if (lstat(text::ToFileName(desktop_path).c_str(), &info) != 0) return errno == ENOENT;
+  if (FileExists(link_path)) return true;
+  const std::optional<std::string> bytes = ReadFile(desktop_path, kMaxLinkFileBytes);
+  if (!bytes) return false;
+  const std::string marker = "\n" + std::string(desktop::kWrittenByTazel) + "\n";
+  return ("\n" + *bytes).find(marker) != std::string::npos;
 }
 
 Text BaseName(const Text& path) {
@@ -199,6 +213,7 @@ HRESULT PosixShellLink::Save(const char16_t* file_name, BOOL) {
   launcher.icon = LauncherIcon(fields_);
   const std::optional<std::string> entry = desktop::Write(launcher);
   if (!entry) return E_INVALIDARG;
+  if (!MayReplaceLauncher(stem + u".desktop", path)) return E_ACCESSDENIED;
   return posix::WriteFilePair({text::ToFileName(path), lnk::Write(fields_), 0666},
                               {text::ToFileName(stem + u".desktop"), *entry, 0777});
 }

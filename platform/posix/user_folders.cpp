@@ -99,4 +99,19 @@ std::string AutostartFolder() {
   return ConfigFolder() + "/autostart";
 }
 
+std::vector<std::string> SystemAutostartFolders() {
+  std::vector<std::string> folders;
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::string_view list = dirs != nullptr ? dirs : "";
+  while (!list.empty()) {
+    const std::size_t colon = list.find(':');
+    const std::string_view folder = list.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/')
+      folders.push_back(std::string(folder) + "/autostart");
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+  }
+  if (folders.empty()) folders.push_back("/etc/xdg/autostart");
+  return folders;
+}
+
 }  // namespace tz::platform::posix

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tz::platform::posix {
 
@@ -23,5 +24,8 @@ std::optional<std::string> UserDirFromFile(std::string_view file_text, std::stri
 std::string DesktopFolder();
 // The autostart folder: autostart in the config folder.
 std::string AutostartFolder();
+// The system's autostart folders: autostart in each absolute folder of $XDG_CONFIG_DIRS, or in
+// /etc/xdg when it names none.
+std::vector<std::string> SystemAutostartFolders();
 
 }  // namespace tz::platform::posix

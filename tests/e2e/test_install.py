@@ -8,6 +8,7 @@ the launcher, the icons and the help item, and uninstalls it again.
 
 import os
 import shlex
+import signal
 import stat
 import struct
 import subprocess
@@ -269,6 +270,7 @@ class InstallTest(unittest.TestCase):
             self.assertEqual(launch.returncode, 0, "gio launch: " + log.read())
         wid = self.d.find_window(wm_class="tazel")
         pid = int(self.d.xprop(wid, "_NET_WM_PID"))
+        self.addCleanup(lambda: running(pid) and os.kill(pid, signal.SIGTERM))  # gio started it
         self.assertEqual(os.readlink("/proc/%d/cwd" % pid), self.appdir, "the frame's folder")
 
         self.open_menu(wid)

@@ -113,6 +113,53 @@ TEST_F(CreateShortcutTest, SecondLinkOfTheSameNameReplacesTheFirstWithoutAQuesti
   EXPECT_EQ(Entries(Links()), (std::set<std::string>{"Frame.lnk", "Frame.desktop"}));
 }
 
+// A launcher in the way is replaced only when the program wrote it: marked so, or standing
+// beside its link as launchers from before the mark do. Another one stays and the link fails.
+TEST_F(CreateShortcutTest, LauncherThatTheProgramDidNotWriteIsNeverReplaced) {
+  const std::string users = "[Desktop Entry]\nType=Application\nName=Frame\nExec=mine\n";
+  const struct {
+    std::string launcher;
+    bool with_link;
+    bool replaced;
+  } cases[] = {
+      {users, false, false},
+      {users, true, true},
+      {users + "X-Tazel-Shortcut=true\n", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.launcher + (c.with_link ? " with its link" : ""));
+    fs::remove_all(Links());
+    WriteBytes(Links() / "Frame.desktop", c.launcher);
+    if (c.with_link) WriteBytes(Links() / "Frame.lnk", "old link");
+    fake_.message_boxes.clear();
+    Create(u"Frame", 2, T(Links()), u"TData01.tzd");
+    ExpectOutcome(c.replaced ? kCreated : kFailed);
+    EXPECT_EQ(ReadBytes(Links() / "Frame.desktop") == c.launcher, !c.replaced);
+    EXPECT_EQ(fs::exists(Links() / "Frame.lnk"), c.replaced || c.with_link);
+  }
+}
+
+// A startup shortcut never takes the name of a system autostart entry, which it would turn off;
+// the same name elsewhere is written.
+TEST_F(CreateShortcutTest, StartupShortcutNamedLikeASystemAutostartEntryIsRefused) {
+  const fs::path second = temp_dir_ / "xdg2";
+  fs::create_directories(second / "autostart");
+  WriteBytes(second / "autostart" / "xscreensaver.desktop", "[Desktop Entry]\n");
+  setenv("XDG_CONFIG_DIRS", (SystemConfig().string() + ":relative:" + second.string()).c_str(), 1);
+  Create(u"xscreensaver", 1, u"", u"TData01.tzd");
+  EXPECT_EQ(Prompts(), (std::vector<Text>{kQuestion,
+                                          u"この名前はシステムの自動起動で使われています。"
+                                          u"\r\n別のショートカット名を指定してください。"}));
+  EXPECT_TRUE(Entries(Home() / ".config" / "autostart").empty());
+
+  Create(u"xscreensaver frame", 1, u"", u"TData01.tzd");
+  fs::create_directories(Home() / "Desktop");
+  Create(u"xscreensaver", 0, u"", u"TData01.tzd");
+  EXPECT_EQ(Prompts().back(), kCreated);
+  EXPECT_EQ(Entries(Home() / ".config" / "autostart"),
+            (std::set<std::string>{"xscreensaver frame.desktop", "xscreensaver frame.lnk"}));
+}
+
 TEST_F(CreateShortcutTest, AnythingButYesEndsSilently) {
   for (int answer : {platform::vbNo, platform::vbCancel, platform::vbOK}) {
     fake_.message_boxes.clear();

@@ -148,7 +148,7 @@ HRESULT RecordingShell::CoCreateInstance(const CLSID& clsid, IUnknown* outer, DW
 }
 
 ShortcutTest::ShortcutTest() {
-  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR"}) {
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "XDG_CONFIG_DIRS"}) {
     const char* value = std::getenv(name);
     saved_environment_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
@@ -156,6 +156,7 @@ ShortcutTest::ShortcutTest() {
   setenv("HOME", Home().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (Home() / ".config").c_str(), 1);
   unsetenv("XDG_DESKTOP_DIR");
+  setenv("XDG_CONFIG_DIRS", SystemConfig().c_str(), 1);
   Start();
 }
 

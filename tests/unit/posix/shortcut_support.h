@@ -44,6 +44,8 @@ class ShortcutTest : public ProgramTest {
 
   fs::path Home() const { return temp_dir_ / "home"; }
   fs::path AppFolder() const { return temp_dir_; }
+  // The system's configuration folder ($XDG_CONFIG_DIRS), empty at first.
+  fs::path SystemConfig() const { return temp_dir_ / "xdg"; }
   // Makes `shell` the backend's shell for the rest of the test.
   void UseShell(platform::Shell* shell);
   // The message box prompts shown so far.

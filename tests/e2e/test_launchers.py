@@ -1,0 +1,172 @@
+"""Launchers end to end: a shortcut with a Japanese name, for a program in a
+folder with a Japanese name and a Japanese-named frame data file, made in the
+shortcut dialog in a Shift_JIS (code page 932) locale and started through its
+launcher by `gio launch`; a startup shortcut named like a system autostart
+entry refused.
+
+Usage: python3 test_launchers.py PATH/TO/tazel
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+PROGRAM = harness.program_path()
+DIALOG_TITLE = '"ｼｮｰﾄｶｯﾄの作成"'
+BOX_TITLE = '"The Tazel"'
+GREEN = (0, 255, 0)
+
+
+def have_locale(name):
+    out = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True).stdout
+    return name.lower() in (line.strip().lower() for line in out.splitlines())
+
+
+def end(pid):
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+
+
+class LauncherTest(unittest.TestCase):
+    LOCALE = "C.UTF-8"
+    APPDIR = "appdir"
+
+    def setUp(self):
+        self.d = self.enterContext(harness.Desktop())
+        self.appdir = self.d.temp_dir(self.APPDIR)
+        self.program = harness.copy_program(self.appdir, PROGRAM)
+
+    def locale_env(self):
+        return dict(self.d.env, LANG=self.LOCALE, LC_ALL=self.LOCALE)
+
+    def start(self, *args):
+        """Starts the program in the test's locale; the X tools go on in UTF-8."""
+        env = self.d.env
+        self.d.env = self.locale_env()
+        try:
+            self.proc = self.d.start([self.program, *args], cwd=self.appdir)
+        finally:
+            self.d.env = env
+        self.frame = self.d.find_window(self.proc, wm_class="tazel")
+        self.d.wait_painted(self.d.geometry(self.frame), what="the frame")
+        # Out of the way of the centred dialog.
+        self.d.xdotool("windowmove", "--sync", self.frame, 20, 20)
+        harness.wait_for(lambda: self.d.geometry(self.frame)[:2], lambda p: p == (20, 20), 30,
+                         "the frame to move to (20, 20)")
+
+    def titled(self, title):
+        found = []
+        for w in self.d.windows(self.proc.pid):
+            try:
+                if self.d.geometry(w).mapped and self.d.xprop(w, "_NET_WM_NAME") == title:
+                    found.append(w)
+            except RuntimeError:  # gone while we looked
+                pass
+        return found
+
+    def wait_titled(self, title, what):
+        wid = harness.wait_for(lambda: self.titled(title), bool, 30, what)[0]
+        self.d.wait_painted(self.d.geometry(wid), what=what)
+        harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
+                         lambda active: active == str(wid), 30, what + " to have the focus")
+        return wid
+
+    def answer_message(self, key="Return"):
+        box = self.wait_titled(BOX_TITLE, "a message box")
+        self.d.key(key)
+        self.d.wait_closed(box, what="the message box to close")
+
+    def make_shortcut(self, name, startup, data_file):
+        """ｼｮｰﾄｶｯﾄの作成 from the menu, the name, the desktop or the startup folder and the
+        data file typed, OK, and Yes to the question."""
+        g = self.d.geometry(self.frame)
+        before = self.d.popups()
+        self.d.click(g.x + 6, g.y + 6, button=3)
+        _, menu = self.d.wait_new_popup(before)
+        self.d.wait_painted(menu, what="the popup menu")
+        self.d.key("Down", "Down", "Down", "Down", "Return")
+        dialog = self.wait_titled(DIALOG_TITLE, "the shortcut dialog")
+        self.d.key("Tab", "Tab")  # from OK: Cancel, then the name box
+        self.d.xdotool("type", "--delay", 40, name)
+        if startup:
+            self.d.key("Tab", "Tab", "space", "Tab", "Tab")  # the startup folder, the file box
+        else:
+            self.d.key("Tab", "Tab", "Tab", "Tab")
+        self.d.xdotool("type", "--delay", 40, data_file)
+        self.d.key("Tab", "Tab", "space")  # the browse button, then OK
+        self.answer_message("Return")  # Yes
+        return dialog
+
+
+@unittest.skipUnless(have_locale("ja_JP.sjis"), "no ja_JP.SJIS locale (scripts/setup makes it)")
+class JapaneseLauncherTest(LauncherTest):
+    LOCALE = "ja_JP.SJIS"
+    APPDIR = "額縁アプリ"
+
+    def test_japanese_shortcut_starts_its_frame_through_the_launcher(self):
+        picture = os.path.join(self.appdir, "緑.bmp")
+        harness.write_bmp(picture, 40, 30, GREEN)
+        with open(os.path.join(self.appdir, "日本語.tzd"), "wb") as f:
+            f.write(("%s\r\n300,150,40,30\r\n2\r\n255\r\n" % picture).encode("cp932"))
+        self.start()
+        dialog = self.make_shortcut("額縁é", False, "日本語.tzd")
+        desktop = os.path.join(self.d.env["HOME"], "Desktop")
+        launcher = os.path.join(desktop, "額縁é.desktop")
+        harness.wait_for(lambda: sorted(os.listdir(desktop)), lambda names: len(names) == 2, 30,
+                         "the link and its launcher on the desktop")
+        self.assertEqual(sorted(os.listdir(desktop)), ["額縁é.desktop", "額縁é.lnk"])
+        self.answer_message("Return")  # ｼｮｰﾄｶｯﾄを登録しました。
+        self.d.wait_closed(dialog, what="the dialog to close")
+
+        with open(os.path.join(self.d.tmp, "gio-launch.log"), "w+") as log:
+            launch = subprocess.run(["gio", "launch", launcher], env=self.locale_env(),
+                                    cwd=self.d.env["HOME"], stdin=subprocess.DEVNULL,
+                                    stdout=log, stderr=log, timeout=60)
+            log.seek(0)
+            self.assertEqual(launch.returncode, 0, "gio launch: " + log.read())
+
+        def restored():
+            for w in self.d.windows(wm_class="tazel"):
+                g = self.d.geometry(w)
+                if w != self.frame and g.mapped and not g.override_redirect:
+                    return w, g
+            return None
+        wid, g = harness.wait_for(restored, bool, 30, "the frame that the launcher started")
+        pid = int(self.d.xprop(wid, "_NET_WM_PID"))
+        self.addCleanup(end, pid)  # started by gio, not by the harness
+        self.assertEqual((g.x, g.y), (300, 150), "the frame of 日本語.tzd")
+        img = self.d.wait_painted(g, what="the restored frame")
+        self.assertEqual(img.pixel(g.x + g.width // 2, g.y + g.height // 2), GREEN)
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            argv = f.read().split(b"\0")[:-1]
+        self.assertEqual(argv, [self.program.encode(), "日本語.tzd".encode()],
+                         "the launcher's command in the file names' bytes")
+
+
+class AutostartNameTest(LauncherTest):
+    def test_startup_shortcut_named_like_a_system_autostart_entry_is_refused(self):
+        system = self.d.temp_dir("xdg")
+        os.makedirs(os.path.join(system, "autostart"))
+        with open(os.path.join(system, "autostart", "xscreensaver.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=XScreenSaver\nExec=true\n")
+        self.d.env["XDG_CONFIG_DIRS"] = system
+        with open(os.path.join(self.appdir, "TData01.tzd"), "w") as f:
+            f.write("a frame data file\r\n")
+        self.start()
+        dialog = self.make_shortcut("xscreensaver", True, "TData01.tzd")
+        self.answer_message("Return")  # the refusal
+        self.d.wait_closed(dialog, what="the dialog to close after the refusal")
+        autostart = os.path.join(self.d.env["XDG_CONFIG_HOME"], "autostart")
+        self.assertEqual(os.listdir(autostart) if os.path.isdir(autostart) else [], [],
+                         "a startup shortcut that would hide the system's xscreensaver")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
