@@ -76,6 +76,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   QApplication app(qt_argc, qt_argv);
   device_pixels.Restore();
   InstallExitHandlers();
+  AskNotToBeRestarted();
   InstallMapWatch();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdlib>
@@ -58,6 +60,15 @@ void InstallExitHandlers() {
   for (int number : kEndingSignals) sigaction(number, &action, nullptr);
   std::atexit(EndIfDisconnected);
   x11::EndOnConnectionLoss();
+}
+
+void AskNotToBeRestarted() {
+  // The hint goes to the session manager with every save it asks for, log-off included.
+  const auto never = [](QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
+  };
+  QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, never);
+  QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp, never);
 }
 
 }  // namespace tz::qt

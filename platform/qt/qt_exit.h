@@ -9,5 +9,8 @@ namespace tz::qt {
 // connection skips every teardown, which would reach the window system, and reports status 0.
 // Call once the application object exists.
 void InstallExitHandlers();
+// Asks an X session manager (XSMP) not to start the program again at the next log-on: the
+// launchers in the autostart folder do that, and a second start would give two frames.
+void AskNotToBeRestarted();
 
 }  // namespace tz::qt

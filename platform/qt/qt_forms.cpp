@@ -45,6 +45,14 @@ std::map<HWND, std::pair<QtFormPeer*, forms::Control*>>& ControlHandles() {
   return handles;
 }
 
+// Window managers that tile every ordinary window over the screen. They float a utility
+// window at the size and place it asks for; elsewhere that type could hide the frame while
+// another program is active, so the frame asks for it only here.
+bool TilingManager() {
+  const std::string name = x11::ManagerName();
+  return name == "i3";
+}
+
 Qt::WindowFlags FlagsOf(const forms::Form& form) {
   const forms::FormStyle& style = form.Style();
   if (style.Border == forms::BorderStyle::None || DrawsOwnBorder(form)) {
@@ -98,6 +106,9 @@ QtFormPeer::QtFormPeer(forms::Form& form) : form_(form) {
   if (!form.Style().ShowInTaskbar) {
     x11::SetStatesBeforeShow(window_->winId(),
                              {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+  }
+  if (DrawsOwnBorder(form) && TilingManager()) {
+    x11::PreferTypeBeforeShow(window_->winId(), "_NET_WM_WINDOW_TYPE_UTILITY");
   }
   Peers()[Handle(form)] = this;
   CreateControls();

@@ -257,6 +257,22 @@ void SetStatesBeforeShow(Window window, const std::vector<std::string>& states) 
                   static_cast<int>(atoms.size()));
 }
 
+void PreferTypeBeforeShow(Window window, const std::string& type) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  const unsigned long atom = AtomOf(display, type);
+  XChangeProperty(display, window, AtomOf(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                  PropModePrepend, reinterpret_cast<const unsigned char*>(&atom), 1);
+}
+
+std::string ManagerName() {
+  Display* display = XDisplay();
+  if (display == nullptr) return {};
+  const Window check = ManagerCheckWindow(display);
+  return check != 0 ? StringProperty(display, check, "_NET_WM_NAME", AtomOf(display, "UTF8_STRING"))
+                    : std::string();
+}
+
 std::vector<std::string> States(Window window) {
   Display* display = XDisplay();
   std::vector<std::string> names;

@@ -29,6 +29,11 @@ void ChangeStates(Window window, const std::vector<std::string>& states, bool ad
 // when it maps the window: written into its property without a question to the server.
 void SetStatesBeforeShow(Window window, const std::vector<std::string>& states);
 std::vector<std::string> States(Window window);
+// Puts a window type ("_NET_WM_WINDOW_TYPE_UTILITY", ...) before the toolkit's in the
+// _NET_WM_WINDOW_TYPE of a window that has not been shown.
+void PreferTypeBeforeShow(Window window, const std::string& type);
+// The running window manager's name, as its check window gives it; empty when none runs.
+std::string ManagerName();
 // Puts the window on every workspace (kAllDesktops) or on the given one.
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 void SetDesktop(Window window, std::uint32_t desktop);

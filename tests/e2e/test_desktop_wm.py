@@ -1,5 +1,6 @@
 """The frame under the window manager's own life and under managers that
 decorate it anyway: dragged under twm and awesome's default configuration,
+floated and dragged under i3,
 kept pinned when openbox is replaced, still dragged after openbox is killed,
 given the mode chosen before a manager started, and never left at a border
 dragged down to a few pixels.
@@ -103,6 +104,19 @@ class DecoratingManagersTest(unittest.TestCase):
                 frame.drag_by(40, 30)
                 frame.drag_by(-25, 15)
                 frame.alive()
+
+
+class TilingManagerTest(unittest.TestCase):
+    def test_i3_floats_the_frame_at_its_size_and_lets_it_be_dragged(self):
+        with harness.Desktop(wm="i3") as d:
+            frame = Frame(self, d)
+            harness.wait_for(lambda: d.parent(frame.wid), lambda p: p != d.root(), 30,
+                             "i3 to take the frame")
+            g = harness.wait_for(frame.geometry, lambda g: (g.width, g.height) == (282, 182), 30,
+                                 "the frame floating at its own size, not tiled")
+            self.assertLess(abs(g.x - 371) + abs(g.y - 293), 40, "near its own place: %s" % (g,))
+            frame.drag_by(40, 30)
+            frame.alive()
 
 
 class ManagerLifeTest(unittest.TestCase):
