@@ -28,13 +28,6 @@ std::uint8_t Rop3OfRop2(int rop2) {
   return code;
 }
 
-std::uint32_t MixPixel(std::uint8_t code, std::uint32_t pattern, std::uint32_t source,
-                       std::optional<std::uint32_t> destination) {
-  const std::uint32_t d = destination.value_or(0xFFFFFFu) & 0xFFFFFFu;
-  const std::uint32_t result = Rop3(code, pattern, source, d) & 0xFFFFFFu;
-  return !destination && result == 0xFFFFFFu ? 0 : (kOpaque | result);
-}
-
 void RopMixer::Learn(std::uint32_t pattern, std::uint32_t source) {
   known_ = true;
   pattern_ = pattern;

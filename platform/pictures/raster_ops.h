@@ -33,16 +33,12 @@ std::uint32_t Rop3(std::uint8_t code, std::uint32_t pattern, std::uint32_t sourc
 // source.
 std::uint8_t Rop3OfRop2(int rop2);
 
-// One pixel of a picture with a transparent background after a raster operation: `destination`
-// is 0xRRGGBB, or none where nothing was drawn yet, which counts as white and stays transparent
-// where the result is white, so that masks (AND, then OR or XOR) keep what lies beneath.
-// The result is opaque 0xFFRRGGBB, or 0 for transparent.
-std::uint32_t MixPixel(std::uint8_t code, std::uint32_t pattern, std::uint32_t source,
-                       std::optional<std::uint32_t> destination);
-
-// MixPixel for many pixels at once: a raster operation's result is, bit by bit, the
-// destination's bit chosen between two words that the pattern and the source give, so that
-// those two are worked out once for each new pattern and source, not for every pixel.
+// Pixels of a picture with a transparent background after a raster operation: a destination
+// (0xRRGGBB) of none, where nothing was drawn yet, counts as white and stays transparent where
+// the result is white, so that masks (AND, then OR or XOR) keep what lies beneath. A result is
+// opaque 0xFFRRGGBB, or 0 for transparent. The result is, bit by bit, the destination's bit
+// chosen between two words that the pattern and the source give, so that those two are worked
+// out once for each new pattern and source rather than the truth table for every pixel.
 class RopMixer {
  public:
   explicit RopMixer(std::uint8_t code) : code_(code) {}

@@ -37,20 +37,29 @@ TEST(RasterOpsTest, TernaryAndBinaryOperations) {
 }
 
 // A pixel nothing was drawn on counts as white and stays transparent where the result is
-// white; the mixer of many pixels gives what MixPixel gives, whatever the operation.
+// white; otherwise the mixer gives the raster operation's result, whatever the operation.
 TEST(RasterOpsTest, MixedPixelsKeepTheTransparentBackground) {
-  EXPECT_EQ(MixPixel(0x88, 0, 0x123456, std::nullopt), 0xFF123456u) << "AND onto nothing";
-  EXPECT_EQ(MixPixel(0x88, 0, 0xFFFFFF, std::nullopt), 0u) << "a white mask keeps nothing";
-  EXPECT_EQ(MixPixel(0x66, 0, 0xFFFFFF, std::nullopt), 0xFF000000u) << "XOR white on nothing";
-  EXPECT_EQ(MixPixel(0xEE, 0, 0, 0xFFFFFF), 0xFFFFFFFFu) << "drawn white stays";
+  const auto mix = [](std::uint8_t code, std::uint32_t s, std::optional<std::uint32_t> d) {
+    return RopMixer(code).Mix(0, s, d);
+  };
+  EXPECT_EQ(mix(0x88, 0x123456, std::nullopt), 0xFF123456u) << "AND onto nothing";
+  EXPECT_EQ(mix(0x88, 0xFFFFFF, std::nullopt), 0u) << "a white mask keeps nothing";
+  EXPECT_EQ(mix(0x66, 0xFFFFFF, std::nullopt), 0xFF000000u) << "XOR white on nothing";
+  EXPECT_EQ(mix(0xEE, 0, 0xFFFFFF), 0xFFFFFFFFu) << "drawn white stays";
   std::mt19937 random(17);
   for (int code = 0; code < 256; code += 7) {
-    RopMixer mixer(static_cast<std::uint8_t>(code));
+    const auto op = static_cast<std::uint8_t>(code);
+    RopMixer mixer(op);
     for (int i = 0; i < 50; ++i) {
-      const std::uint32_t p = random() & 0xFFFFFF, s = i % 3 == 0 ? 0 : random() & 0xFFFFFF;
-      const std::optional<std::uint32_t> d =
-          i % 5 == 0 ? std::nullopt : std::optional(random() & 0xFFFFFF);
-      ASSERT_EQ(mixer.Mix(p, s, d), MixPixel(static_cast<std::uint8_t>(code), p, s, d)) << code;
+      // The pattern and source repeat now and then, as they do along a shape.
+      const std::uint32_t p = i % 4 == 1 ? 0x123456 : random() & 0xFFFFFF;
+      const std::uint32_t s = i % 3 == 0 ? 0 : random() & 0xFFFFFF;
+      const std::uint32_t d = random() & 0xFFFFFF;
+      ASSERT_EQ(mixer.Mix(p, s, d), 0xFF000000u | (Rop3(op, p, s, d) & 0xFFFFFF)) << code;
+      const std::uint32_t on_nothing = Rop3(op, p, s, 0xFFFFFF) & 0xFFFFFF;
+      ASSERT_EQ(mixer.Mix(p, s, std::nullopt),
+                on_nothing == 0xFFFFFF ? 0u : 0xFF000000u | on_nothing)
+          << code;
     }
   }
 }
