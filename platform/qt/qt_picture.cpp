@@ -64,8 +64,12 @@ QImage MetafilePicture::Render(QSize size) const {
   if (size.isEmpty() || !FitsBudget(size)) return QImage();
   const bool covered =
       !played_.isNull() && played_.width() >= size.width() && played_.height() >= size.height();
-  // Played again when larger: a stopped playing keeps what was played before.
-  if (!covered && !Play(size) && played_.isNull()) return QImage();
+  // Played again when larger, unless a playing at no larger a size was stopped already: then,
+  // as after a stopped playing, what was played before is scaled.
+  const bool stopped_before = !too_much_.isEmpty() && size.width() >= too_much_.width() &&
+                              size.height() >= too_much_.height();
+  if (!covered && !stopped_before && !Play(size)) too_much_ = size;
+  if (played_.isNull()) return QImage();
   if (played_.size() == size) return played_;
   return played_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -60,6 +60,7 @@ class MetafilePicture : public QtPicture {
   std::shared_ptr<const std::string> bytes_;  // the records point into these bytes
   pictures::Metafile metafile_;
   mutable QImage played_;
+  mutable QSize too_much_;  // the smallest size whose playing was stopped, if any
 };
 
 }  // namespace tz::qt

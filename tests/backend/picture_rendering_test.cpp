@@ -282,6 +282,19 @@ TEST_F(PictureRenderingTest, MetafileIsPlayedOnceForItsSize) {
   EXPECT_EQ(Rgb(larger, 500 * 0.192, 400 * 0.192), kRed);
 }
 
+// A metafile that plays at the size it was loaded at but would take too long at a larger one
+// shows what it played, scaled.
+TEST_F(PictureRenderingTest, LargerSizeThatWouldTakeTooLongIsScaled) {
+  WmfWriter w;
+  w.CreateBrush(0x00FF00).SelectObject(0).Record(0x0104, {7});  // R2_XORPEN
+  for (int i = 0; i < 201; ++i) w.Rectangle(0, 0, 2000, 1500);
+  const auto picture = Load<qt::MetafilePicture>(w.Placeable(0, 0, 2000, 1500, 1000));
+  ASSERT_TRUE(picture);
+  const QImage large = picture->Render(QSize(2000, 1500)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(large.size(), QSize(2000, 1500));
+  EXPECT_EQ(Rgb(large, 1000, 750), 0xFF00FFu) << "green XOR white, an odd number of times";
+}
+
 // Metafiles whose records would make gigabytes of bitmaps or take a minute to play are refused
 // when they are loaded; one whose copy names far more than its bitmap holds is shown.
 TEST_F(PictureRenderingTest, MetafilesBeyondTheirBoundsAreRefused) {
