@@ -8,10 +8,10 @@ namespace tz {
 
 using namespace platform;
 
-void cForm::Window_Move(forms::Form& cForm) {
+void cForm::Window_Move(forms::Form& form) {
   ReleaseCapture();
   // The move loop follows the cursor itself: lParam carries no position.
-  SendMessageA(cForm.hWnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  SendMessageA(form.hWnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
 void cForm::CBUnDeform(forms::CommandButton& cCommandButton) {
@@ -21,8 +21,8 @@ void cForm::CBUnDeform(forms::CommandButton& cCommandButton) {
   cCommandButton.Refresh();
 }
 
-void cForm::DeleteEndMenu(forms::Form& cForm) {
-  const HMENU menu = GetSystemMenu(cForm.hWnd(), FALSE);
+void cForm::DeleteEndMenu(forms::Form& form) {
+  const HMENU menu = GetSystemMenu(form.hWnd(), FALSE);
   RemoveMenu(menu, SC_CLOSE, MF_BYCOMMAND);
 }
 
@@ -36,17 +36,17 @@ HWND cForm::Find_Window(const std::optional<Text>& FClassName,
                      window_name ? window_name->c_str() : nullptr);
 }
 
-void cForm::Window_BottomMost(forms::Form& cForm, std::int16_t Flg) {
+void cForm::Window_BottomMost(forms::Form& form, std::int16_t Flg) {
   if (Flg == 1) {
     const HWND desktop = Find_Window(std::nullopt, u"Program Manager");
-    SetParent(cForm.hWnd(), desktop);
+    SetParent(form.hWnd(), desktop);
   } else {
-    SetParent(cForm.hWnd(), 0);
+    SetParent(form.hWnd(), 0);
   }
 }
 
-void cForm::Window_TopMost(forms::Form& cForm, std::int16_t Flg) {
-  SetWindowPos(cForm.hWnd(), Flg == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+void cForm::Window_TopMost(forms::Form& form, std::int16_t Flg) {
+  SetWindowPos(form.hWnd(), Flg == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 

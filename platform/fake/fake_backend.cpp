@@ -9,23 +9,23 @@ namespace tz::fake {
 FakeBackend::FakeBackend() : previous_(platform::Backend()) {
   auto runtime = std::make_unique<FakeRuntime>(*this);
   auto forms = std::make_unique<FakeForms>(*this);
-  auto windows = std::make_unique<FakeWindows>(*this);
+  auto window_system = std::make_unique<FakeWindows>(*this);
   auto help = std::make_unique<FakeHelp>(*this);
-  auto dialogs = std::make_unique<FakeDialogs>(*this);
+  auto common_dialogs = std::make_unique<FakeDialogs>(*this);
   auto shell = std::make_unique<FakeShell>();
   platform::BackendTable table = previous_;
   table.runtime = runtime.get();
   table.forms = forms.get();
-  table.windows = windows.get();
+  table.windows = window_system.get();
   table.help = help.get();
-  table.dialogs = dialogs.get();
+  table.dialogs = common_dialogs.get();
   table.shell = shell->system.get();
   platform::Connect(table);
   areas_.push_back(std::move(runtime));
   areas_.push_back(std::move(forms));
-  areas_.push_back(std::move(windows));
+  areas_.push_back(std::move(window_system));
   areas_.push_back(std::move(help));
-  areas_.push_back(std::move(dialogs));
+  areas_.push_back(std::move(common_dialogs));
   areas_.push_back(std::move(shell));
 }
 

@@ -38,7 +38,7 @@ TEST_P(FuzzInputsTest, SavedInputsPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputsTest, ::testing::ValuesIn(fuzz::TargetNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 }  // namespace
 }  // namespace tz::testing
