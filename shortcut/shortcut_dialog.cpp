@@ -132,13 +132,18 @@ std::unique_ptr<Form_SC> NewDialog() {
 void ShowShortcutDialog() {
   if (ShortcutWindow == nullptr) ShortcutWindow = NewDialog();
   Form_SC& form = *ShortcutWindow;
+  // An open dialog stays where the user put it and comes back to the user, minimised or behind
+  // other windows as it may be; a new one is centred.
+  const bool open = form.Loaded();
   form.Load();
   ShortcutDialog = &form;
-  const platform::PixelRect monitor = OwnersMonitor();
-  form.Move(static_cast<float>(
-                CentredPosition(TwipsPerPixelX, monitor.left, monitor.width, form.Width())),
-            static_cast<float>(
-                CentredPosition(TwipsPerPixelY, monitor.top, monitor.height, form.Height())));
+  if (!open) {
+    const platform::PixelRect monitor = OwnersMonitor();
+    form.Move(static_cast<float>(
+                  CentredPosition(TwipsPerPixelX, monitor.left, monitor.width, form.Width())),
+              static_cast<float>(
+                  CentredPosition(TwipsPerPixelY, monitor.top, monitor.height, form.Height())));
+  }
   form.SetIcon(FrameWindow->Icon());
   form.Op_Place(kPlaceDesktop).SetValue(true);
   form.Txt_Place.SetEnabled(false);
@@ -147,6 +152,7 @@ void ShowShortcutDialog() {
   FormTool->CBUnDeform(form.Btn_Place);
   FormTool->CBUnDeform(form.Btn_File);
   form.Show();
+  if (open) form.BringToFront();
 }
 
 void UnloadShortcutDialog() {

@@ -36,6 +36,7 @@ struct FakeWindow {
   bool visible = false;
   bool topmost = false;
   bool activated = false;
+  int brought_to_front = 0;  // times the form was brought back to the user
   HWND parent = 0;
   LONG style = 0;
 };

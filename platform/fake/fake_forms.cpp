@@ -22,6 +22,7 @@ class FakeFormPeer : public forms::FormPeer {
   void Changed(forms::Control& control, forms::Change what) override {
     FakeWindow& window = fake_.windows[hwnd_];
     if (&control == &form_ && what == forms::Change::Visible) window.visible = form_.Visible();
+    if (&control == &form_ && what == forms::Change::Activate) ++window.brought_to_front;
     if (&control == &form_ && what == forms::Change::Caption) {
       window.title = text::ToAnsi(form_.Caption());
     }

@@ -50,6 +50,10 @@ void Form::Show() {
   if (active_control_ == nullptr) FocusFirstControl();
 }
 
+void Form::BringToFront() {
+  if (Loaded() && Visible()) Notify(Change::Activate);
+}
+
 void Form::FocusFirstControl() {
   Control* first = nullptr;
   for (Control* control : controls_) {

@@ -37,6 +37,9 @@ class Form : public Control {
   // with no active control gives the focus to the control with the lowest tab index that
   // takes it.
   void Show();
+  // Brings a visible form back to the user: restored when it was minimised, in front of the
+  // other windows and active.
+  void BringToFront();
   // The control that has the focus, or had it last; null before any has.
   Control* ActiveControl() const { return active_control_; }
 

@@ -27,6 +27,8 @@ enum class Change {
   Font,
   Focus,
   Repaint,
+  // The form is to come back to the user: restored when minimised, raised and active.
+  Activate,
 };
 
 class FormPeer {

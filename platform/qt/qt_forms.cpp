@@ -351,6 +351,14 @@ void QtFormPeer::Changed(forms::Control& control, forms::Change what) {
     case forms::Change::Repaint:
       widget->update();
       break;
+    case forms::Change::Activate:
+      if (&control == &form_) {
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+      }
+      break;
   }
 }
 

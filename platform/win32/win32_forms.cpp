@@ -493,6 +493,12 @@ void Win32FormPeer::Changed(Control& control, Change what) {
     case Change::Repaint:
       InvalidateRect(hwnd, nullptr, TRUE);
       break;
+    case Change::Activate:
+      if (&control == &form_) {
+        if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+        SetForegroundWindow(hwnd);
+      }
+      break;
   }
 }
 

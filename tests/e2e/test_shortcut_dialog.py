@@ -67,7 +67,7 @@ class ShortcutDialogTest(unittest.TestCase):
         popup, menu = self.d.wait_new_popup(before)
         self.d.wait_painted(menu, what="the popup menu")
         self.d.key("Down", "Down", "Down", "Down", "Return")
-        if already_open:  # showing it again neither maps nor activates it
+        if already_open:  # the open dialog is brought back, not mapped anew
             self.d.wait_closed(popup, what="the popup menu to close")
             return harness.wait_for(lambda: self.titled(DIALOG_TITLE), bool, 30, "the dialog")[0]
         return self.wait_titled(DIALOG_TITLE, "the shortcut dialog")
@@ -147,6 +147,27 @@ class ShortcutDialogTest(unittest.TestCase):
         d.key("shift+Tab", "space")
         d.wait_closed(dialog, what="Cancel to close the dialog")
         self.assertIsNone(self.proc.poll(), "the program runs on with its frame")
+
+    def test_chosen_again_it_comes_back_where_the_user_left_it(self):
+        d = self.d
+        dialog = self.open_dialog()
+        d.xdotool("windowmove", "--sync", dialog, 500, 300)
+        harness.wait_for(lambda: d.geometry(dialog)[:2], lambda p: p == (500, 300), 30,
+                         "the dialog to move to (500, 300)")
+        for hide in ("windowminimize", "windowactivate"):
+            with self.subTest(hide=hide):
+                # Minimised, or behind the frame once the frame is active.
+                d.xdotool(hide, "--sync", dialog if hide == "windowminimize" else self.frame)
+                if hide == "windowminimize":
+                    d.wait_closed(dialog, what="the dialog to be minimised")
+                else:
+                    self.wait_active(self.frame, "the frame")
+                self.open_dialog(already_open=True)
+                harness.wait_for(lambda: d.geometry(dialog).mapped, bool, 30,
+                                 "the dialog to be shown again")
+                self.wait_active(dialog, "the dialog chosen again")
+                self.assertEqual(d.geometry(dialog)[:2], (500, 300), "where the user left it")
+                self.assertNotIn("HIDDEN", d.xprop(dialog, "_NET_WM_STATE") or "")
 
     def test_startup_shortcut_typed_with_keys(self):
         d = self.d

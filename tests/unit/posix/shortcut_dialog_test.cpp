@@ -151,6 +151,7 @@ TEST_F(ShortcutDialogTest, CentredOnTheMonitorOfTheFrame) {
               c.monitor_left * 15 + std::trunc((c.monitor_width * 15 - form.Width()) / 2))
         << c.frame_left;
     EXPECT_EQ(form.Top(), std::trunc((c.monitor_height * 15 - form.Height()) / 2)) << c.frame_left;
+    form.Btn_OK(1).InputClick();  // an open dialog would stay where it is
   }
 }
 
@@ -289,16 +290,19 @@ TEST_F(ShortcutDialogTest, TheDisabledFolderBoxIsIgnoredForTheDesktopAndTheStart
   }
 }
 
+// Chosen again, the open dialog comes back to the user where the user put it.
 TEST_F(ShortcutDialogTest, ShowingAgainWhileOpenPreparesTheDialogAndKeepsTheTexts) {
   Form_SC& form = Open();
-  const float left = form.Left(), top = form.Top();
+  EXPECT_EQ(fake_.windows[form.hWnd()].brought_to_front, 0);
   Fill(form, u"Frame", 2, u"/tmp", u"TData01.tzd");
   form.Txt_File.SetFocus();
-  form.InputMoved(0, 0);
+  form.InputMoved(30, 40);
+  const float left = form.Left(), top = form.Top();
 
   EXPECT_EQ(&Open(), &form);
   EXPECT_EQ(form.Left(), left);
   EXPECT_EQ(form.Top(), top);
+  EXPECT_EQ(fake_.windows[form.hWnd()].brought_to_front, 1);
   EXPECT_TRUE(form.Op_Place(0).Value());
   EXPECT_FALSE(form.Op_Place(2).Value());
   EXPECT_FALSE(form.Txt_Place.Enabled());
