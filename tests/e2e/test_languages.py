@@ -75,6 +75,8 @@ class LanguageTest(unittest.TestCase):
         """読込み，保存 > 絵の読込み, then `name` typed into the open dialog."""
         self.menu(self.frame, "Down", "Right", "Return")
         dialog = self.window(proc, "絵の参照")
+        harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
+                         lambda active: active == str(dialog), 30, "the open dialog's focus")
         self.d.xdotool("type", "--delay", "40", name)
         self.accept(dialog, "the open dialog to close on %r" % name)
 
