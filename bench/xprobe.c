@@ -4,7 +4,8 @@
  *
  * Starts COMMAND and waits for the MapNotify of its first window whose WM_CLASS (name or class)
  * is CLASS. The clock runs from just before the exec; the process's CPU time is read from /proc
- * at the moment the map arrives. Then, as the options ask:
+ * at the moment the map arrives: the sum over its threads, those that have ended included (their
+ * times are sampled every millisecond until the map, and kept). Then, as the options ask:
  *   --idle SECONDS    waits that long after the map, then reads the memory and the CPU time
  *                     used so far from /proc, and the bytes of the pixmaps the program keeps
  *                     in the X server (X-Resource)
@@ -34,6 +35,8 @@
 #include <unistd.h>
 
 #define MAX_INSTANCES 16
+#define MAX_TASKS 512
+#define SAMPLE_MS 1
 #define MAP_TIMEOUT_MS 30000
 #define STEP_MS 10
 #define SETTLE_MS 300
@@ -71,13 +74,35 @@ static void die(const char* message) {
   exit(2);
 }
 
-/* The CPU time of every thread of `pid` that is still running, from its schedstat. */
+/* The last CPU time seen of each thread of the programs started, so that a thread that has
+ * ended still counts. */
+static struct {
+  pid_t pid, tid;
+  unsigned long long ns;
+} tasks_seen[MAX_TASKS];
+static int tasks_count;
+
+static void note_task(pid_t pid, pid_t tid, unsigned long long ns) {
+  for (int i = 0; i < tasks_count; ++i) {
+    if (tasks_seen[i].pid == pid && tasks_seen[i].tid == tid) {
+      tasks_seen[i].ns = ns;
+      return;
+    }
+  }
+  if (tasks_count < MAX_TASKS) {
+    tasks_seen[tasks_count].pid = pid;
+    tasks_seen[tasks_count].tid = tid;
+    tasks_seen[tasks_count++].ns = ns;
+  }
+}
+
+/* The CPU time of every thread of `pid`, from the schedstat of those running now and the last
+ * one seen of those that have ended. */
 static double cpu_ms(pid_t pid) {
   char path[64];
   snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
   DIR* tasks = opendir(path);
   if (tasks == NULL) return -1;
-  double total_ns = 0;
   struct dirent* entry;
   while ((entry = readdir(tasks)) != NULL) {
     if (entry->d_name[0] == '.') continue;
@@ -86,10 +111,14 @@ static double cpu_ms(pid_t pid) {
     FILE* file = fopen(stat_path, "r");
     if (file == NULL) continue;
     unsigned long long ns = 0;
-    if (fscanf(file, "%llu", &ns) == 1) total_ns += (double)ns;
+    if (fscanf(file, "%llu", &ns) == 1) note_task(pid, (pid_t)atoi(entry->d_name), ns);
     fclose(file);
   }
   closedir(tasks);
+  double total_ns = 0;
+  for (int i = 0; i < tasks_count; ++i) {
+    if (tasks_seen[i].pid == pid) total_ns += (double)tasks_seen[i].ns;
+  }
   return total_ns / 1e6;
 }
 
@@ -173,7 +202,10 @@ static struct instance launch(Display* display, const struct options* options) {
   XEvent event;
   const double deadline = start + MAP_TIMEOUT_MS;
   while (now_ms() < deadline) {
-    if (!next_event(display, &event, deadline - now_ms())) break;
+    if (!next_event(display, &event, SAMPLE_MS)) {
+      cpu_ms(started.pid); /* keeps the times of threads that end before the map */
+      continue;
+    }
     if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
       const Window window = event.xcreatewindow.window;
       XSelectInput(display, window, StructureNotifyMask);
