@@ -470,7 +470,9 @@ def report(results, all_cases, options, started, load):
     out("  (plasma with noise, quality 90, `-sampling-factor 4:2:0`), in `build/bench/pictures/`")
     out("- timing: `xprobe` (`bench/xprobe.c`, Xlib) forks and execs the program and waits for the")
     out("  MapNotify of its window of the given WM_CLASS; the CPU time is the sum of")
-    out("  `/proc/PID/task/*/schedstat` at that moment; memory is `Private_Dirty`, `Private_Clean`")
+    out("  `/proc/PID/task/*/schedstat` over the program's threads at that moment, those that had")
+    out("  ended counted with their last figure (sampled every millisecond until the map), so that")
+    out("  Tazel's decoding thread is in it; memory is `Private_Dirty`, `Private_Clean`")
     out("  and `Pss` of `/proc/PID/smaps_rollup` and `VmHWM` of `/proc/PID/status`; the X server's")
     out("  pixmaps of the program from X-Resource (`XResQueryClientPixmapBytes`)")
     out("- command: `bench/run%s` (raw figures in `build/bench/results%s.txt`)"
