@@ -17,6 +17,9 @@ namespace tz::qt {
 
 namespace {
 
+// Where the last press reported into the model was made, on the screen.
+QPoint last_press;
+
 // Corners take this many pixels along each edge, so that they are easy to grab.
 constexpr int kCornerGrip = 12;
 
@@ -63,10 +66,6 @@ int ResizeDirection(Qt::Edges edges) {
   return left ? x11::kSizeLeft : x11::kSizeRight;
 }
 
-}  // namespace
-
-namespace {
-QPoint last_press;
 }  // namespace
 
 QPoint LastMousePress() {

@@ -80,8 +80,8 @@ void WaitForLeftButtonRelease() {
   loop.exec();
 }
 
-void RunMoveLoop(QtFormPeer& peer) {
-  QPointer<QWidget> window = peer.Window();
+void RunMoveLoop(HWND hwnd) {
+  QPointer<QWidget> window = QtForms::PeerOf(hwnd)->Window();
   const QPoint press = LastMousePress();
   if (x11::Available()) {
     if (!x11::ButtonDown(1)) return;  // the click is already over
@@ -89,7 +89,10 @@ void RunMoveLoop(QtFormPeer& peer) {
   } else {
     OwnMoveLoop(*window, press).Run();
   }
-  if (window != nullptr) peer.MoveResizeLoopEnded();
+  // The form may have been unloaded meanwhile.
+  if (QtFormPeer* peer = QtForms::PeerOf(hwnd); peer != nullptr && window != nullptr) {
+    peer->MoveResizeLoopEnded();
+  }
 }
 
 bool TitleMatches(x11::Window window, const char* title) {
@@ -158,7 +161,7 @@ LRESULT QtWindows::SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM) {
   QtFormPeer* peer = QtForms::PeerOf(hwnd);
   if (peer == nullptr || peer->Window() == nullptr) return 0;
   if (msg == platform::WM_NCLBUTTONDOWN && wparam == platform::HTCAPTION) {
-    RunMoveLoop(*peer);
+    RunMoveLoop(hwnd);
   }
   return 0;
 }
