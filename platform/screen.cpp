@@ -45,4 +45,33 @@ bool OnAnyMonitor(const std::vector<PixelRect>& monitors, const PixelRect& rect)
                      [&](const PixelRect& monitor) { return OverlapArea(monitor, rect) > 0; });
 }
 
+namespace {
+
+bool Empty(const PixelRect& rect) {
+  return rect.width <= 0 || rect.height <= 0;
+}
+
+}  // namespace
+
+std::vector<PixelRect> DesktopMonitors(std::vector<PixelRect> screens,
+                                       const std::vector<PixelRect>& heads) {
+  std::vector<PixelRect> distinct;
+  for (const PixelRect& head : heads) {
+    // Outputs that mirror one another are one head at one place.
+    if (!Empty(head) && std::find(distinct.begin(), distinct.end(), head) == distinct.end()) {
+      distinct.push_back(head);
+    }
+  }
+  return screens.size() <= 1 && distinct.size() > 1 ? distinct : screens;
+}
+
+std::vector<PixelRect> PrimaryFirst(std::vector<PixelRect> monitors, std::size_t primary) {
+  if (primary < monitors.size()) {
+    std::rotate(monitors.begin(), monitors.begin() + static_cast<std::ptrdiff_t>(primary),
+                monitors.begin() + static_cast<std::ptrdiff_t>(primary) + 1);
+  }
+  monitors.erase(std::remove_if(monitors.begin(), monitors.end(), Empty), monitors.end());
+  return monitors;
+}
+
 }  // namespace tz::platform

@@ -2,6 +2,7 @@
 // dialog belongs to.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace tz::platform {
@@ -28,5 +29,16 @@ const PixelRect& MonitorAt(const std::vector<PixelRect>& monitors, int x, int y)
 const PixelRect& MonitorOf(const std::vector<PixelRect>& monitors, const PixelRect& rect);
 // Whether any part of the rectangle lies on a monitor.
 bool OnAnyMonitor(const std::vector<PixelRect>& monitors, const PixelRect& rect);
+
+// The monitors of an X desktop, the primary first, from the toolkit's screens and the server's
+// Xinerama heads (each list as the server gives it, empty ones dropped): the heads, the first
+// one primary, when the toolkit sees one screen but Xinerama knows several heads (servers that
+// lay out their heads through Xinerama alone); the toolkit's screens otherwise.
+std::vector<PixelRect> DesktopMonitors(std::vector<PixelRect> screens,
+                                       const std::vector<PixelRect>& heads);
+
+// A system's monitor list (empty ones dropped) with the one at `primary` moved to the front;
+// the others keep their order.
+std::vector<PixelRect> PrimaryFirst(std::vector<PixelRect> monitors, std::size_t primary);
 
 }  // namespace tz::platform

@@ -1,10 +1,11 @@
 #include "platform/qt/qt_message_box.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include "platform/qt/qt_decoration.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
 
 namespace tz::qt {
 
@@ -30,8 +31,9 @@ OwnedMessageBox::OwnedMessageBox(Icon icon, const QString& title, const QString&
 void OwnedMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);  // which gives the box its size
   QRect area = owner_ != nullptr ? owner_->frameGeometry() : QRect();
-  if (area.isEmpty() && QGuiApplication::primaryScreen() != nullptr) {
-    area = QGuiApplication::primaryScreen()->geometry();
+  if (area.isEmpty()) {
+    const platform::PixelRect primary = platform::Screen().Monitors().front();
+    area = QRect(primary.left, primary.top, primary.width, primary.height);
   }
   const x11::FrameExtents d = ExpectedDecoration(*this);
   const QSize outer = size() + QSize(d.left + d.right, d.top + d.bottom);

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/x11_xinerama.h"
 
 namespace tz::qt {
 
@@ -63,26 +64,28 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(int style) {
 // device pixels and its logical dpi is the desktop's (Xft.dpi on X11).
 QtScreen::QtScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect geometry = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
   const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-  width_pixels_ = geometry.width();
-  height_pixels_ = geometry.height();
   twips_per_pixel_ = static_cast<float>(1440.0 / (dpi > 0 ? dpi : 96.0));
+  const platform::PixelRect primary = Monitors().front();
+  width_pixels_ = primary.width;
+  height_pixels_ = primary.height;
 }
 
 std::vector<platform::PixelRect> QtScreen::Monitors() const {
-  std::vector<platform::PixelRect> monitors;
+  std::vector<platform::PixelRect> screens;
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* screen : QGuiApplication::screens()) {
     const QRect g = screen->geometry();
     const platform::PixelRect monitor{g.x(), g.y(), g.width(), g.height()};
     if (screen == primary) {
-      monitors.insert(monitors.begin(), monitor);
+      screens.insert(screens.begin(), monitor);
     } else {
-      monitors.push_back(monitor);
+      screens.push_back(monitor);
     }
   }
-  if (monitors.empty()) monitors.push_back({0, 0, width_pixels_, height_pixels_});
+  std::vector<platform::PixelRect> monitors =
+      platform::DesktopMonitors(std::move(screens), x11::XineramaHeads());
+  if (monitors.empty()) monitors.push_back({0, 0, 1024, 768});
   return monitors;
 }
 
