@@ -180,13 +180,18 @@ class Desktop:
     wm is a name in WINDOW_MANAGERS, True for openbox, or False for none yet.
     monitors, a list of (width, height, x, y) with the primary first, runs Xorg's
     dummy driver with one RandR output per monitor instead of Xvfb (see
-    dummy_xorg_usable); dpi sets Xft.dpi through xrdb before the window manager
-    starts, as a scaled desktop does.
+    dummy_xorg_usable); with xinerama=True it runs Xvfb with one screen per
+    monitor joined by Xinerama instead, which needs no root but puts every head
+    at 0, 0 and shows the toolkit the first one only. dpi sets Xft.dpi through
+    xrdb before the window manager starts, as a scaled desktop does.
     """
 
-    def __init__(self, size=SCREEN, wm=True, monitors=None, dpi=None):
+    def __init__(self, size=SCREEN, wm=True, monitors=None, dpi=None, xinerama=False):
+        if xinerama and (not monitors or any((x, y) != (0, 0) for w, h, x, y in monitors)):
+            raise ValueError("Xvfb's Xinerama heads all stand at 0, 0: %s" % (monitors,))
         self.size = size
         self.monitors = monitors
+        self.xinerama = xinerama
         self.dpi = dpi
         self.wm = "openbox" if wm is True else wm
         self.wm_proc = None
@@ -230,7 +235,13 @@ class Desktop:
         self.env = env
 
         r, w = os.pipe()
-        if self.monitors:
+        if self.xinerama:
+            screens = []
+            for i, (width, height, _, _) in enumerate(self.monitors):
+                screens += ["-screen", str(i), "%dx%dx24" % (width, height)]
+            self._spawn("Xvfb", ["Xvfb", "-displayfd", str(w), *screens, "+xinerama",
+                                 "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(w,))
+        elif self.monitors:
             self._spawn("Xorg", dummy_xorg_args(self.tmp, w), pass_fds=(w,))
         else:
             self._spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
@@ -240,7 +251,9 @@ class Desktop:
         self.display = ":" + self._read_display(r)
         os.close(r)
         env["DISPLAY"] = self.display
-        if self.monitors:
+        if self.xinerama:
+            self._check_heads()
+        elif self.monitors:
             self._lay_out_monitors()
         if self.dpi:
             with open(os.path.join(self.tmp, "Xresources"), "w") as f:
@@ -268,6 +281,14 @@ class Desktop:
             return sorted(tuple(int(n) for n in m) for m in
                           re.findall(r"(\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)", out))
         wait_for(layout, lambda seen: seen == expected, 30, "the monitors %s" % expected)
+
+    def _check_heads(self):
+        """Xvfb's Xinerama heads are the monitors asked for, in their order."""
+        out = self.x("xdpyinfo", "-ext", "XINERAMA")
+        heads = [tuple(int(n) for n in m)
+                 for m in re.findall(r"head #\d+: (\d+)x(\d+) @ (-?\d+),(-?\d+)", out)]
+        if heads != [tuple(m) for m in self.monitors]:
+            raise RuntimeError("Xvfb's Xinerama heads are %s, not %s" % (heads, self.monitors))
 
     def _read_display(self, fd):
         buf, deadline = b"", time.monotonic() + 30

@@ -1,9 +1,11 @@
-"""Several monitors end to end, on Xorg's dummy driver with a RandR layout: a
-1024 x 768 primary to the right of a 1920 x 1080 monitor. The default frame
-comes up centred on the primary, a saved frame on the other monitor stays
-there and one on no monitor comes to the primary's corner, a picture is fitted
-to the monitor of the frame's corner, and the shortcut dialog and a message box
-open centred over their owners.
+"""Several monitors end to end, on two kinds of X server: Xorg's dummy driver with
+a RandR layout (a 1024 x 768 primary to the right of a 1920 x 1080 monitor), and
+Xvfb with two screens joined by Xinerama (a 1024 x 768 primary and a 1920 x 1080
+head, both at 0, 0), whose heads the toolkit does not see. The default frame
+comes up centred on the primary, a saved frame on another monitor stays there
+and one on no monitor comes to the primary's corner, a picture is fitted to the
+monitor of the frame's corner, and the shortcut dialog and a message box open
+centred over their owners.
 
 Usage: python3 test_monitors.py PATH/TO/tazel
 """
@@ -16,8 +18,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 PROGRAM = harness.program_path()
-PRIMARY = (1024, 768, 1920, 0)
-LEFT = (1920, 1080, 0, 0)
 NAVY = (0, 0, 128)
 GREEN = (0, 255, 0)
 FRAME = (282, 182)  # the default frame: 274 x 174 client pixels and its 4-pixel border
@@ -25,19 +25,24 @@ BORDER = 4
 DIALOG_TITLE = '"ｼｮｰﾄｶｯﾄの作成"'
 BOX_TITLE = '"The Tazel"'
 
-SKIP = harness.dummy_xorg_usable()
-
 
 def centre(rect):
     x, y, w, h = rect
     return x + w / 2, y + h / 2
 
 
-@unittest.skipIf(SKIP, SKIP)
-class MonitorsTest(unittest.TestCase):
+class MonitorCases:
+    """The cases, run by a subclass that names its desktop and the places it expects.
+
+    MONITORS is the layout, (width, height, x, y) each, the primary first; MOVED a
+    place off the frame's first one on the primary; RESTORED (line 2, place) pairs;
+    FITTED (line 2, picture size of a 3000 x 2000 picture); DIALOGS (line 2, the
+    monitor the shortcut dialog is centred on)."""
+    XINERAMA = False
+
     @classmethod
     def setUpClass(cls):
-        cls.d = harness.Desktop(monitors=[PRIMARY, LEFT]).__enter__()
+        cls.d = harness.Desktop(monitors=cls.MONITORS, xinerama=cls.XINERAMA).__enter__()
         cls.appdir = cls.d.temp_dir("appdir")
         cls.program = harness.copy_program(cls.appdir, PROGRAM)
         cls.picture = os.path.join(cls.appdir, "green.bmp")
@@ -101,15 +106,16 @@ class MonitorsTest(unittest.TestCase):
     def test_default_frame_is_centred_on_the_primary(self):
         proc, wid = self.start()
         g = self.d.geometry(wid)
+        w, h, x, y = self.MONITORS[0]
         self.assertEqual((g.x, g.y, g.width, g.height),
-                         (1920 + (1024 - FRAME[0]) // 2, (768 - FRAME[1]) // 2) + FRAME)
+                         (x + (w - FRAME[0]) // 2, y + (h - FRAME[1]) // 2) + FRAME)
         img = self.d.wait_painted(g, what="the default frame")
         self.assertEqual(img.pixel(g.x + BORDER + 5, g.y + BORDER + 5), NAVY)
 
         # Saving without a picture: its message box over the frame, moved off the centre.
-        self.d.xdotool("windowmove", "--sync", wid, 2050, 450)
-        g = harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.x, g.y) == (2050, 450),
-                             30, "the frame to move to (2050, 450)")
+        self.d.xdotool("windowmove", "--sync", wid, *self.MOVED)
+        g = harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.x, g.y) == self.MOVED,
+                             30, "the frame to move to %s" % (self.MOVED,))
         self.menu(wid, "Down", "Right", "Down", "Down", "Return")  # Tazelﾃﾞｰﾀの保存
         box = self.titled(proc, BOX_TITLE, "the message box of a save without a picture")
         bx, by = centre(self.outer(box))
@@ -118,9 +124,7 @@ class MonitorsTest(unittest.TestCase):
         self.assertAlmostEqual(by, fy, delta=2, msg="box %s, frame %s" % ((bx, by), (fx, fy)))
 
     def test_restored_frame_stays_on_any_monitor_and_comes_back_from_none(self):
-        for line2, place in (("1500,850,40,30", (1500, 850)), ("1500,300,40,30", (1500, 300)),
-                             ("2500,700,40,30", (2500, 700)),
-                             ("2500,800,40,30", (1920, 0)), ("3000,1200,40,30", (1920, 0))):
+        for line2, place in self.RESTORED:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
                 g = self.d.geometry(wid)
@@ -131,7 +135,7 @@ class MonitorsTest(unittest.TestCase):
     def test_picture_is_fitted_to_the_monitor_of_the_frames_corner(self):
         # 3000 x 2000: the 1920 x 1080 monitor's height decides (1620 x 1080), the primary's
         # width (1024 x 683).
-        for line2, picture in (("100,0,40,30", (1620, 1080)), ("1950,0,40,30", (1024, 683))):
+        for line2, picture in self.FITTED:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
                 self.menu(wid, "Down", "Right", "Return")  # 絵の読込み
@@ -144,14 +148,13 @@ class MonitorsTest(unittest.TestCase):
                                  30, "the frame to become %dx%d" % want)
 
     def test_shortcut_dialog_and_message_box_centred_over_their_owners(self):
-        for line2 in ("800,500,40,30", "2300,300,40,30"):
+        for line2, monitor in self.DIALOGS:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
-                monitor = LEFT if line2.startswith("800") else PRIMARY
                 self.menu(wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
                 dialog = self.titled(proc, DIALOG_TITLE, "the shortcut dialog")
                 x, y, w, h = self.outer(dialog)
-                mw, mh, mx, my = monitor
+                mw, mh, mx, my = self.MONITORS[monitor]
                 self.assertAlmostEqual(x, mx + (mw - w) // 2, delta=1, msg="outer %s" % ((x, y, w, h),))
                 self.assertAlmostEqual(y, my + (mh - h) // 2, delta=1, msg="outer %s" % ((x, y, w, h),))
 
@@ -164,6 +167,31 @@ class MonitorsTest(unittest.TestCase):
                 self.assertAlmostEqual(by, dy, delta=2, msg="box %s, dialog %s" % ((bx, by), (dx, dy)))
                 self.d.key("Return")
                 self.d.wait_closed(box, what="the message box to close")
+
+
+DUMMY_SKIP = harness.dummy_xorg_usable()
+
+
+@unittest.skipIf(DUMMY_SKIP, DUMMY_SKIP)
+class RandrMonitorsTest(MonitorCases, unittest.TestCase):
+    MONITORS = [(1024, 768, 1920, 0), (1920, 1080, 0, 0)]  # the primary right of the other
+    MOVED = (2050, 450)
+    RESTORED = (("1500,850,40,30", (1500, 850)), ("1500,300,40,30", (1500, 300)),
+                ("2500,700,40,30", (2500, 700)),
+                ("2500,800,40,30", (1920, 0)), ("3000,1200,40,30", (1920, 0)))
+    FITTED = (("100,0,40,30", (1620, 1080)), ("1950,0,40,30", (1024, 683)))
+    DIALOGS = (("800,500,40,30", 1), ("2300,300,40,30", 0))
+
+
+class XineramaMonitorsTest(MonitorCases, unittest.TestCase):
+    MONITORS = [(1024, 768, 0, 0), (1920, 1080, 0, 0)]
+    XINERAMA = True
+    MOVED = (600, 400)
+    RESTORED = (("1500,850,40,30", (1500, 850)), ("100,50,40,30", (100, 50)),
+                ("2000,500,40,30", (0, 0)), ("3000,1200,40,30", (0, 0)))
+    FITTED = (("1100,0,40,30", (1620, 1080)), ("100,0,40,30", (1024, 683)))
+    # A frame on both heads alike belongs to the primary.
+    DIALOGS = (("1500,300,40,30", 1), ("300,300,40,30", 0))
 
 
 if __name__ == "__main__":
