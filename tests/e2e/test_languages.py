@@ -72,12 +72,13 @@ class LanguageTest(unittest.TestCase):
         return wid
 
     def choose_picture(self, proc, name):
-        """読込み，保存 > 絵の読込み, then `name` typed into the open dialog."""
+        """読込み，保存 > 絵の読込み, then the folder's one picture chosen in the open dialog's
+        list with the keys (typed Japanese is lost now and then under load)."""
         self.menu(self.frame, "Down", "Right", "Return")
         dialog = self.window(proc, "絵の参照")
         harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
                          lambda active: active == str(dialog), 30, "the open dialog's focus")
-        self.d.xdotool("type", "--delay", "40", name)
+        self.d.key("shift+Tab", "Home", "space")  # from the name box back to the list
         self.accept(dialog, "the open dialog to close on %r" % name)
 
     def accept(self, dialog, what):

@@ -94,12 +94,12 @@ class LauncherTest(unittest.TestCase):
         self.d.key("Down", "Down", "Down", "Down", "Return")
         dialog = self.wait_titled(DIALOG_TITLE, "the shortcut dialog")
         self.d.key("Tab", "Tab")  # from OK: Cancel, then the name box
-        self.d.xdotool("type", "--delay", 40, name)
+        self.d.xdotool("type", "--delay", 100, name)
         if startup:
             self.d.key("Tab", "Tab", "space", "Tab", "Tab")  # the startup folder, the file box
         else:
             self.d.key("Tab", "Tab", "Tab", "Tab")
-        self.d.xdotool("type", "--delay", 40, data_file)
+        self.d.xdotool("type", "--delay", 100, data_file)
         self.d.key("Tab", "Tab", "space")  # the browse button, then OK
         self.answer_message("Return")  # Yes
         return dialog
