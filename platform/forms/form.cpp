@@ -31,6 +31,9 @@ void Form::Load() {
   const Twips client_height = Height();
   peer_ = platform::Required(platform::Backend().forms, "forms").CreatePeer(*this);
   ++loaded_forms;
+  if (smallest_width_ > 0 || smallest_height_ > 0) {
+    peer_->SmallestClientArea(smallest_width_, smallest_height_);
+  }
   Place(Left(), Top(), client_width + NonClientWidth(), client_height + NonClientHeight());
   Notify(Change::Geometry);
 }
@@ -97,6 +100,12 @@ void Form::SetFont(const forms::Font& font) {
 void Form::PopupMenu(MenuItem& menu, int flags) {
   if (peer_ == nullptr) return;
   if (MenuItem* chosen = peer_->PopupMenu(menu, flags)) chosen->InputClick();
+}
+
+void Form::SetSmallestClientArea(int width_pixels, int height_pixels) {
+  smallest_width_ = width_pixels;
+  smallest_height_ = height_pixels;
+  if (peer_ != nullptr) peer_->SmallestClientArea(width_pixels, height_pixels);
 }
 
 void Form::InputResized(Twips width, Twips height) {

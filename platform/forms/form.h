@@ -63,6 +63,10 @@ class Form : public Control {
 
   std::function<void()> Resize;
 
+  // The smallest client area, in pixels, that the user can drag the window's border to; none
+  // unless set. It holds from the next Load on, and at once for a loaded form.
+  void SetSmallestClientArea(int width_pixels, int height_pixels);
+
   // Reports from the native peer: the user resized or moved the window, or closed it through
   // the window system. A closed form unloads; when no form is left, the program ends.
   void InputResized(Twips width, Twips height);
@@ -93,6 +97,8 @@ class Form : public Control {
   std::vector<Control*> controls_;
   Control* active_control_ = nullptr;
   Text caption_;
+  int smallest_width_ = 0;
+  int smallest_height_ = 0;
   FormStyle style_;
   PictureRef icon_;
   forms::Font font_;

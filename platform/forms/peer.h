@@ -43,6 +43,9 @@ class FormPeer {
   virtual int NonClientHeightPixels() const = 0;
   // Runs `menu` as a popup menu at the mouse and returns the chosen item, null when none.
   virtual MenuItem* PopupMenu(MenuItem& menu, int flags) = 0;
+  // The smallest client area, in pixels, that the window system should let the user drag the
+  // window's border to. A backend without such a hint does nothing.
+  virtual void SmallestClientArea(int /*width*/, int /*height*/) {}
 };
 
 class FormsBackend {

@@ -411,6 +411,14 @@ void QtFormPeer::ReportPlacement(bool move, bool resize) {
   if (std::exchange(apply_after_report_, false)) ApplyFormGeometry();
 }
 
+void QtFormPeer::SmallestClientArea(int width, int height) {
+  // The window manager's hint alone (WM_NORMAL_HINTS): the widget itself takes any size the
+  // model asks for, so that its reports stay those of the requests.
+  if (window_ == nullptr || window_->windowHandle() == nullptr) return;
+  window_->windowHandle()->setMinimumSize(
+      QSize(width + NonClientWidthPixels(), height + NonClientHeightPixels()));
+}
+
 forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {
   // Qt's menus take a release of either button on an item, as the right-button option asks.
   QMenu popup(window_);

@@ -31,6 +31,7 @@ class QtFormPeer : public forms::FormPeer {
     return 2 * BorderPixels() + decoration_.top + decoration_.bottom;
   }
   forms::MenuItem* PopupMenu(forms::MenuItem& menu, int flags) override;
+  void SmallestClientArea(int width, int height) override;
 
   forms::Form& Model() const { return form_; }
   QWidget* Window() const;
