@@ -5,10 +5,11 @@
 namespace tz::qt {
 
 PicturePrefetch::PicturePrefetch(Text path, std::function<std::optional<pictures::Size>()> fit)
-    : path_(std::move(path)) {
+    : path_(std::move(path)), fit_(fit_promise_.get_future()) {
   worker_ = std::thread([this, fit = std::move(fit)] {
-    fit_ = fit();
-    if (fit_) decoded_ = pictures::DecodePictureFile(path_, fit_->width, fit_->height);
+    const std::optional<pictures::Size> bound = fit();
+    fit_promise_.set_value(bound);
+    if (bound) decoded_ = pictures::DecodePictureFile(path_, bound->width, bound->height);
   });
 }
 
@@ -22,9 +23,8 @@ void PicturePrefetch::Wait() {
 
 bool PicturePrefetch::Take(const Text& path, pictures::Size fit,
                            std::optional<pictures::DecodedPicture>& picture) {
-  if (path != path_) return false;
+  if (path != path_ || fit_.get() != fit) return false;
   Wait();
-  if (fit_ != fit) return false;
   picture = std::move(decoded_);
   return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -25,14 +26,16 @@ class PicturePrefetch {
 
   // When `path` fitted into `fit` is what the worker decoded: waits for it, moves its result
   // into `picture` (empty when the file could not be decoded) and returns true. False, leaving
-  // `picture` alone, for any other request. To be asked once.
+  // `picture` alone, for any other request, as soon as the worker knows its bound (a picture
+  // decoded for another bound is not waited for). To be asked once.
   bool Take(const Text& path, pictures::Size fit, std::optional<pictures::DecodedPicture>& picture);
 
  private:
   void Wait();
 
   Text path_;
-  std::optional<pictures::Size> fit_;  // the bound the worker used; written by the worker
+  std::promise<std::optional<pictures::Size>> fit_promise_;  // the bound, from the worker
+  std::future<std::optional<pictures::Size>> fit_;
   std::optional<pictures::DecodedPicture> decoded_;  // written by the worker
   std::thread worker_;
 };

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -192,8 +194,11 @@ QSize ScreenPixels() {
 platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
   const QSize fit = ScreenPixels();
   std::optional<pictures::DecodedPicture> decoded;
-  const bool prefetched = prefetch_ && prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
-  prefetch_.reset();  // only the first picture is decoded ahead
+  // Only the first picture is decoded ahead. One decoded for another bound (the X screen is not
+  // always the largest monitor) is left to finish on its own, not waited for here.
+  const bool prefetched = prefetch_ && !std::exchange(prefetch_asked_, true) &&
+                          prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
+  if (prefetched) prefetch_.reset();
   if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width(), fit.height());
   return ToPicture(std::move(decoded), fit);
 }

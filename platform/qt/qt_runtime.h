@@ -46,8 +46,8 @@ class QtRuntime : public platform::Runtime {
   platform::PictureRef LoadPictureData(std::string_view bytes) override;
 
   bool Ended() const { return ended_; }
-  // The start's first picture, being decoded ahead; LoadPicture takes it or drops it at its
-  // first call, and a null one drops it.
+  // The start's first picture, being decoded ahead; LoadPicture asks for it at its first call
+  // only, and a null one drops it (after Main, waiting for the worker if it still runs).
   void SetPrefetch(std::unique_ptr<PicturePrefetch> prefetch) { prefetch_ = std::move(prefetch); }
 
  private:
@@ -57,6 +57,7 @@ class QtRuntime : public platform::Runtime {
   int pointer_ = platform::vbDefault;
   bool ended_ = false;
   std::unique_ptr<PicturePrefetch> prefetch_;
+  bool prefetch_asked_ = false;
 };
 
 }  // namespace tz::qt
