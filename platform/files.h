@@ -1,6 +1,7 @@
-// Files and folders as the program sees them. Paths are the program's text; each backend
-// converts them through the code page. A name that begins with "." is hidden; only regular files
-// count as files (no folders, devices, FIFOs or sockets). A path holding a NUL names nothing.
+// Files and folders as the program sees them. Paths are the program's text; each backend hands
+// them to the system as it holds file names (text::ToFileName). A name that begins with "." is
+// hidden; only regular files count as files (no folders, devices, FIFOs or sockets). A path holding
+// a NUL names nothing.
 #pragma once
 
 #include <optional>

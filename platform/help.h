@@ -11,7 +11,8 @@ constexpr UINT HELP_CONTENTS = 3;
 class Help {
  public:
   virtual ~Help() = default;
-  // `help_file` in the system code page. Non-zero when the command was accepted.
+  // `help_file` as the file system holds it (text::ToFileName). Non-zero when the command was
+  // accepted.
   virtual BOOL WinHelpA(HWND hwnd, const char* help_file, UINT command, std::uintptr_t data) = 0;
 };
 

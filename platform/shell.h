@@ -1,6 +1,7 @@
 // The shell: special folders and the shell link object, named and valued as the shell and COM
-// calls they stand for. Texts go to the link object in the system code page; the link file's
-// own name goes to its persist interface as UTF-16 text. Every method returns an HRESULT: a
+// calls they stand for. File names go to the link object as the file system holds them
+// (text::ToFileName), its description in the system code page; the link file's own name goes to
+// its persist interface as UTF-16 text. Every method returns an HRESULT: a
 // negative one is a failure, any other value (S_FALSE too) is success.
 #pragma once
 
@@ -83,8 +84,9 @@ class IUnknown {
   virtual ~IUnknown() = default;
 };
 
-// The shell link's fields. Texts in the system code page, NUL-terminated; a Get method writes at
-// most `cch` bytes into its buffer, the NUL included.
+// The shell link's fields. File names as the file system holds them and the description in the
+// system code page, NUL-terminated; a Get method writes at most `cch` bytes into its buffer, the
+// NUL included.
 class IShellLinkA : public IUnknown {
  public:
   virtual HRESULT SetPath(const char* file) = 0;
