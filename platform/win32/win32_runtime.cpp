@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/screen.h"
 #include "platform/win32/system/wide.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_picture.h"
@@ -11,6 +12,23 @@ namespace win32 {
 namespace {
 
 int mouse_pointer = tz::platform::vbDefault;
+
+// The monitors in the system's order, and the index of the primary among them.
+struct MonitorList {
+  std::vector<tz::platform::PixelRect> monitors;
+  std::size_t primary = 0;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info) == 0) return TRUE;
+  auto& list = *reinterpret_cast<MonitorList*>(data);
+  const RECT& r = info.rcMonitor;
+  if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) list.primary = list.monitors.size();
+  list.monitors.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+  return TRUE;
+}
 
 }  // namespace
 
@@ -24,6 +42,14 @@ Win32Screen::Win32Screen()
   twips_per_pixel_x_ = 1440.0f / static_cast<float>(GetDeviceCaps(screen, LOGPIXELSX));
   twips_per_pixel_y_ = 1440.0f / static_cast<float>(GetDeviceCaps(screen, LOGPIXELSY));
   ReleaseDC(nullptr, screen);
+}
+
+std::vector<tz::platform::PixelRect> Win32Screen::Monitors() const {
+  MonitorList list;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
+  std::vector<tz::platform::PixelRect> monitors =
+      tz::platform::PrimaryFirst(std::move(list.monitors), list.primary);
+  return monitors.empty() ? ScreenInfo::Monitors() : monitors;
 }
 
 void Win32Runtime::SetMousePointer(int pointer) {

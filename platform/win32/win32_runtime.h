@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/pictures/shrink.h"
 #include "platform/runtime.h"
 #include "platform/win32/win32_sdk.h"
@@ -16,6 +18,8 @@ class Win32Screen : public tz::platform::ScreenInfo {
   tz::forms::Twips Height() const override { return height_ * twips_per_pixel_y_; }
   float TwipsPerPixelX() const override { return twips_per_pixel_x_; }
   float TwipsPerPixelY() const override { return twips_per_pixel_y_; }
+  // The system's monitors as they stand now, the primary first.
+  std::vector<tz::platform::PixelRect> Monitors() const override;
 
  private:
   int width_, height_;
