@@ -65,8 +65,9 @@ platform::PIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   item_lists_[pidl] = *chosen;
   ++script_.item_lists_held;
   const std::size_t slash = chosen->rfind(platform::kPathSeparator);
-  platform::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
-                        text::ToFileName(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
+  platform::WriteBuffer(
+      bi.pszDisplayName, bi.pszDisplayName.size(),
+      text::ToFileName(slash == Text::npos ? *chosen : chosen->substr(slash + 1)));
   return pidl;
 }
 
