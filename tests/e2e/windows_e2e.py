@@ -1,8 +1,10 @@
 """The Windows program end to end, under Wine on Xvfb with openbox, in a Japanese (code page
-932) configuration: the default frame, the menu, a drag, a frame restored from the command line
-and saved through the real dialogs, the display modes with a stand-in desktop window, the
-shortcut dialog's pixels and tab order, and a shortcut written through the system's shell link
-object and read back by lnkinfo.
+932) configuration, as it ships (Tazel-windows.zip): the default frame, the menu, a drag, a
+picture through the real open dialog, a large JPEG fitted to the screen, a frame restored from
+the command line and saved through the real dialogs, the display modes with a stand-in desktop
+window, help (the manual in the browser, a help file in its viewer), the shortcut dialog's
+pixels and tab order, and a shortcut written through the system's shell link object and read
+back by lnkinfo.
 
 Usage: python3 windows_e2e.py PATH/TO/build-windows
 """
@@ -20,8 +22,6 @@ BUILD = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build-windows
 CLASS = "tazel.exe"
 NAVY = (0, 0, 128)
 RED = (255, 0, 0)
-
-
 TWIPS = 15  # twips per pixel at Wine's 96 pixels per inch
 # The shortcut dialog's controls as it opens, in twips from its client area's top left corner.
 TXT_NAME = ("enabled text", 540, 360, 4245, 315)
