@@ -32,7 +32,7 @@ HRESULT SetText(Text& field, const char* value, Decode decode = text::FromFileNa
   return S_OK;
 }
 
-// `value` in the code page, cut to the whole characters that fit `cch - 1` bytes, and a NUL.
+// `value` as `encode` writes it, cut to the whole characters that fit `cch - 1` bytes, and a NUL.
 HRESULT CopyOut(const Text& value, char* buffer, int cch, Encode encode = text::ToFileName) {
   if (buffer == nullptr || cch <= 0) return E_INVALIDARG;
   const std::size_t room = static_cast<std::size_t>(cch) - 1;
