@@ -293,6 +293,7 @@ void QtFormPeer::ShowFirstTime() {
   QWidget* controls = window_->Client();
   controls->hide();
   window_->show();
+  ApplySmallestSize();
   x11::Flush();
   controls->show();
 }
@@ -412,11 +413,19 @@ void QtFormPeer::ReportPlacement(bool move, bool resize) {
 }
 
 void QtFormPeer::SmallestClientArea(int width, int height) {
-  // The window manager's hint alone (WM_NORMAL_HINTS): the widget itself takes any size the
-  // model asks for, so that its reports stay those of the requests.
-  if (window_ == nullptr || window_->windowHandle() == nullptr) return;
-  window_->windowHandle()->setMinimumSize(
-      QSize(width + NonClientWidthPixels(), height + NonClientHeightPixels()));
+  smallest_client_ = QSize(width, height);
+  if (shown_before_) ApplySmallestSize();
+}
+
+// The window manager's hint alone (WM_NORMAL_HINTS): the widget itself takes any size the
+// model asks for, so that its reports stay those of the requests. Given once the window is
+// shown, when the hint carries the window's real place.
+void QtFormPeer::ApplySmallestSize() {
+  if (window_ == nullptr || window_->windowHandle() == nullptr || smallest_client_.isEmpty()) {
+    return;
+  }
+  window_->windowHandle()->setMinimumSize(smallest_client_ +
+                                          QSize(NonClientWidthPixels(), NonClientHeightPixels()));
 }
 
 forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {

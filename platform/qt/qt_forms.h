@@ -66,6 +66,7 @@ class QtFormPeer : public forms::FormPeer {
   void ReportPlacement(bool move, bool resize);
   void ApplyVisible(forms::Control& control);
   void ShowFirstTime();
+  void ApplySmallestSize();
   QRect PixelRect(const forms::Control& control) const;
 
   forms::Form& form_;
@@ -76,6 +77,7 @@ class QtFormPeer : public forms::FormPeer {
   // Sizes and positions requested and not yet confirmed by the window system.
   std::deque<QSize> requested_sizes_;
   std::deque<QPoint> requested_positions_;
+  QSize smallest_client_;
   bool reporting_ = false;
   bool apply_after_report_ = false;
   // The window manager's decoration around a decorated window, as expected before it was first
