@@ -134,15 +134,6 @@ CoefficientStore::CoefficientStore(jpeg_decompress_struct& cinfo) {
 
 CoefficientStore::~CoefficientStore() = default;
 
-std::size_t CoefficientStore::Bytes() const {
-  std::size_t bytes = 0;
-  for (const auto& array : arrays_) {
-    for (const auto& row : array->packed) bytes += row.capacity();
-    bytes += array->window.capacity() * sizeof(JCOEF);
-  }
-  return bytes;
-}
-
 // libjpeg calls these from C: no exception may leave them, and a failure leaves through its
 // error handler, once every object of the call is gone.
 jvirt_barray_ptr CoefficientStore::Request(j_common_ptr cinfo, int, boolean,

@@ -27,9 +27,6 @@ class CoefficientStore {
   CoefficientStore(const CoefficientStore&) = delete;
   CoefficientStore& operator=(const CoefficientStore&) = delete;
 
-  // The bytes held for the coefficients now, packed and unpacked.
-  std::size_t Bytes() const;
-
  private:
   static jvirt_barray_ptr Request(j_common_ptr cinfo, int pool_id, boolean pre_zero,
                                   JDIMENSION blocks_per_row, JDIMENSION rows,
