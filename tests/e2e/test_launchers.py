@@ -119,9 +119,10 @@ class JapaneseLauncherTest(LauncherTest):
         dialog = self.make_shortcut("額縁é", False, "日本語.tzd")
         desktop = os.path.join(self.d.env["HOME"], "Desktop")
         launcher = os.path.join(desktop, "額縁é.desktop")
-        harness.wait_for(lambda: sorted(os.listdir(desktop)), lambda names: len(names) == 2, 30,
+        # The exact names: while the pair is written, two temporary files may stand there.
+        harness.wait_for(lambda: sorted(os.listdir(desktop)),
+                         lambda names: names == ["額縁é.desktop", "額縁é.lnk"], 60,
                          "the link and its launcher on the desktop")
-        self.assertEqual(sorted(os.listdir(desktop)), ["額縁é.desktop", "額縁é.lnk"])
         self.answer_message("Return")  # ｼｮｰﾄｶｯﾄを登録しました。
         self.d.wait_closed(dialog, what="the dialog to close")
 
