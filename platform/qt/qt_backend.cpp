@@ -66,15 +66,16 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   // locale of its own.
   text::CodePage();
   const std::string command_line = CommandLineText(argc, argv);
+  // The environment is changed before the worker starts and put back only after it has ended:
+  // a variable set while another thread reads one (xcb and libjpeg read theirs) can crash it.
+  DevicePixels device_pixels;
   std::unique_ptr<PicturePrefetch> prefetch = StartPrefetch(startup_picture, command_line);
   // The toolkit sees no arguments of ours: a frame data file's name is never taken for one of
   // its options.
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   QApplication::setApplicationName(QStringLiteral("tazel"));
-  DevicePixels device_pixels;
   QApplication app(qt_argc, qt_argv);
-  device_pixels.Restore();
   InstallExitHandlers();
   AskNotToBeRestarted();
   InstallMapWatch();
@@ -101,6 +102,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
 
   entry();
   runtime.SetPrefetch(nullptr);
+  device_pixels.Restore();  // for the programs that help starts
   const int status = runtime.Ended() ? 0 : QApplication::exec();
   platform::Connect({});
   return status;
