@@ -15,6 +15,7 @@
 #include "platform/pictures/bytes.h"
 #include "platform/pictures/charset_text.h"
 #include "platform/pictures/raster_ops.h"
+#include "platform/qt/qt_color.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_text_run.h"
 
@@ -284,8 +285,7 @@ class Player {
         return QColor::fromRgb(palette->at(c & 0xFFFF));
       }
     }
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    return ToQColor(c & 0xFFFFFF);
   }
 
   const std::vector<std::uint32_t>* SelectedPalette() const {
