@@ -11,7 +11,8 @@ namespace tz::qt {
 
 class QtFormPeer;
 
-// A mouse press reported into the model: VB button codes and shift state, position in twips.
+// A mouse press reported into the model: the forms model's button codes and shift state,
+// position in twips.
 void ReportMouseDown(forms::Control* control, QMouseEvent* event,
                      const std::function<void(int, int, float, float)>& input);
 // Where on the screen the last press that ReportMouseDown reported was made.
