@@ -559,6 +559,20 @@ class Desktop:
         v = dict(line.split("=", 1) for line in out.split())
         return int(v["X"]), int(v["Y"])
 
+    def menu(self, wid, *keys):
+        """Opens frame `wid`'s popup menu and presses keys in it, each submenu
+        (after "Right") waited for until it is painted."""
+        g = self.geometry(wid)
+        for step, key in enumerate(("open",) + keys):
+            before = self.popups()
+            if key == "open":
+                self.click(g.x + 5, g.y + 5, button=3)
+            else:
+                self.key(key)
+            if key in ("open", "Right"):
+                _, popup = self.wait_new_popup(before)
+                self.wait_painted(popup, what="the menu after %s" % (keys[:step],))
+
     def choose_picture(self, proc, wid, name):
         """読込み，保存 > 絵の読込み from frame `wid`'s popup menu, then `name`
         typed into the open dialog and Return pressed (once more when the first

@@ -90,19 +90,6 @@ class MonitorCases:
             lambda: self.d.frame_extents(wid), bool, 30, "_NET_FRAME_EXTENTS")
         return g.x - left, g.y - top, g.width + left + right, g.height + top + bottom
 
-    def menu(self, wid, *keys):
-        g = self.d.geometry(wid)
-        before = self.d.popups()
-        self.d.click(g.x + 5, g.y + 5, button=3)
-        popup, menu = self.d.wait_new_popup(before)
-        self.d.wait_painted(menu, what="the popup menu")
-        if keys[:2] == ("Down", "Right"):
-            self.d.key("Down", "Right")
-            _, submenu = self.d.wait_new_popup(set(before) | {popup})
-            self.d.wait_painted(submenu, what="the submenu 読込み，保存")
-            keys = keys[2:]
-        self.d.key(*keys)
-
     def test_default_frame_is_centred_on_the_primary(self):
         proc, wid = self.start()
         g = self.d.geometry(wid)
@@ -116,7 +103,7 @@ class MonitorCases:
         self.d.xdotool("windowmove", "--sync", wid, *self.MOVED)
         g = harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.x, g.y) == self.MOVED,
                              30, "the frame to move to %s" % (self.MOVED,))
-        self.menu(wid, "Down", "Right", "Down", "Down", "Return")  # Tazelﾃﾞｰﾀの保存
+        self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # Tazelﾃﾞｰﾀの保存
         box = self.titled(proc, BOX_TITLE, "the message box of a save without a picture")
         bx, by = centre(self.outer(box))
         fx, fy = centre((g.x, g.y, g.width, g.height))
@@ -138,7 +125,7 @@ class MonitorCases:
         for line2, picture in self.FITTED:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
-                self.menu(wid, "Down", "Right", "Return")  # 絵の読込み
+                self.d.menu(wid, "Down", "Right", "Return")  # 絵の読込み
                 dialog = self.titled(proc, '"絵の参照"', "the open dialog")
                 self.d.xdotool("type", "--delay", "30", "big.bmp")
                 self.d.key("Return")
@@ -151,7 +138,7 @@ class MonitorCases:
         for line2, monitor in self.DIALOGS:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
-                self.menu(wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+                self.d.menu(wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
                 dialog = self.titled(proc, DIALOG_TITLE, "the shortcut dialog")
                 x, y, w, h = self.outer(dialog)
                 mw, mh, mx, my = self.MONITORS[monitor]
