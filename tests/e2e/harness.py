@@ -84,15 +84,33 @@ def copy_program(tmpdir, program=None):
     return dest
 
 
-def write_bmp(path, width, height, rgb):
-    """A 24-bit bitmap of one colour."""
-    row = bytes((rgb[2], rgb[1], rgb[0])) * width
-    row += b"\0" * (-len(row) % 4)
-    pixels = row * height
+def write_bmp_pixels(path, width, height, pixels):
+    """A 24-bit bottom-up bitmap of the given rows (each padded to 4 bytes)."""
     header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
                          height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     with open(path, "wb") as f:
         f.write(header + pixels)
+
+
+def write_bmp(path, width, height, rgb):
+    """A 24-bit bitmap of one colour."""
+    row = bytes((rgb[2], rgb[1], rgb[0])) * width
+    row += b"\0" * (-len(row) % 4)
+    write_bmp_pixels(path, width, height, row * height)
+
+
+def pattern_pixel(x, y):
+    """The colour of pixel (x, y) of the pattern bitmap: every pixel its own."""
+    return (x & 0xFF, y & 0xFF, (x * 3 + y * 7) & 0xFF)
+
+
+def write_pattern_bmp(path, width, height):
+    """A 24-bit bitmap of pattern_pixel, to check a picture shown at its own pixels."""
+    rows = []
+    for y in reversed(range(height)):
+        row = b"".join(bytes(reversed(pattern_pixel(x, y))) for x in range(width))
+        rows.append(row + b"\0" * (-len(row) % 4))
+    write_bmp_pixels(path, width, height, b"".join(rows))
 
 
 class Image:
@@ -558,6 +576,31 @@ class Desktop:
         out = self.x("xdotool", "getmouselocation", "--shell")
         v = dict(line.split("=", 1) for line in out.split())
         return int(v["X"]), int(v["Y"])
+
+    def titled(self, proc, title):
+        """Mapped windows of the process with that _NET_WM_NAME (quoted, as xprop
+        gives it)."""
+        found = []
+        for w in self.windows(proc.pid):
+            try:
+                if self.geometry(w).mapped and self.xprop(w, "_NET_WM_NAME") == title:
+                    found.append(w)
+            except RuntimeError:  # gone while we looked
+                pass
+        return found
+
+    def wait_active(self, wid, what):
+        wait_for(lambda: self.x("xdotool", "getactivewindow").strip(),
+                 lambda active: active == str(wid), 30, what + " to have the focus")
+
+    def wait_titled(self, proc, title, what, active=True):
+        """A window of the process with that title, once painted (and, unless
+        `active` is false, once it has the focus)."""
+        wid = wait_for(lambda: self.titled(proc, title), bool, 30, what)[0]
+        self.wait_painted(self.geometry(wid), what=what)
+        if active:
+            self.wait_active(wid, what)
+        return wid
 
     def menu(self, wid, *keys):
         """Opens frame `wid`'s popup menu and presses keys in it, each submenu

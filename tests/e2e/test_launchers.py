@@ -61,25 +61,8 @@ class LauncherTest(unittest.TestCase):
         harness.wait_for(lambda: self.d.geometry(self.frame)[:2], lambda p: p == (20, 20), 30,
                          "the frame to move to (20, 20)")
 
-    def titled(self, title):
-        found = []
-        for w in self.d.windows(self.proc.pid):
-            try:
-                if self.d.geometry(w).mapped and self.d.xprop(w, "_NET_WM_NAME") == title:
-                    found.append(w)
-            except RuntimeError:  # gone while we looked
-                pass
-        return found
-
-    def wait_titled(self, title, what):
-        wid = harness.wait_for(lambda: self.titled(title), bool, 30, what)[0]
-        self.d.wait_painted(self.d.geometry(wid), what=what)
-        harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
-                         lambda active: active == str(wid), 30, what + " to have the focus")
-        return wid
-
     def answer_message(self, key="Return"):
-        box = self.wait_titled(BOX_TITLE, "a message box")
+        box = self.d.wait_titled(self.proc, BOX_TITLE, "a message box")
         self.d.key(key)
         self.d.wait_closed(box, what="the message box to close")
 
@@ -92,7 +75,7 @@ class LauncherTest(unittest.TestCase):
         _, menu = self.d.wait_new_popup(before)
         self.d.wait_painted(menu, what="the popup menu")
         self.d.key("Down", "Down", "Down", "Down", "Return")
-        dialog = self.wait_titled(DIALOG_TITLE, "the shortcut dialog")
+        dialog = self.d.wait_titled(self.proc, DIALOG_TITLE, "the shortcut dialog")
         self.d.key("Tab", "Tab")  # from OK: Cancel, then the name box
         self.d.xdotool("type", "--delay", 100, name)
         if startup:

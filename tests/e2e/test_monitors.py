@@ -75,14 +75,6 @@ class MonitorCases:
             f.write(b"%s\r\n%s\r\n2\r\n8388608\r\n" % (self.picture.encode(), line2.encode()))
         return self.start("frame.tzd")
 
-    def titled(self, proc, title, what):
-        wid = harness.wait_for(
-            lambda: [w for w in self.d.windows(proc.pid)
-                     if self.d.geometry(w).mapped and self.d.xprop(w, "_NET_WM_NAME") == title],
-            bool, 30, what)[0]
-        self.d.wait_painted(self.d.geometry(wid), what=what)
-        return wid
-
     def outer(self, wid):
         """The window's place and size with the decoration the window manager added."""
         g = self.d.geometry(wid)
@@ -104,7 +96,8 @@ class MonitorCases:
         g = harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.x, g.y) == self.MOVED,
                              30, "the frame to move to %s" % (self.MOVED,))
         self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # Tazelﾃﾞｰﾀの保存
-        box = self.titled(proc, BOX_TITLE, "the message box of a save without a picture")
+        box = self.d.wait_titled(proc, BOX_TITLE, "the message box of a save without a picture",
+                                 active=False)
         bx, by = centre(self.outer(box))
         fx, fy = centre((g.x, g.y, g.width, g.height))
         self.assertAlmostEqual(bx, fx, delta=2, msg="box %s, frame %s" % ((bx, by), (fx, fy)))
@@ -126,7 +119,7 @@ class MonitorCases:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
                 self.d.menu(wid, "Down", "Right", "Return")  # 絵の読込み
-                dialog = self.titled(proc, '"絵の参照"', "the open dialog")
+                dialog = self.d.wait_titled(proc, '"絵の参照"', "the open dialog", active=False)
                 self.d.xdotool("type", "--delay", "30", "big.bmp")
                 self.d.key("Return")
                 self.d.wait_closed(dialog, what="the open dialog to close")
@@ -139,7 +132,8 @@ class MonitorCases:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
                 self.d.menu(wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
-                dialog = self.titled(proc, DIALOG_TITLE, "the shortcut dialog")
+                dialog = self.d.wait_titled(proc, DIALOG_TITLE, "the shortcut dialog",
+                                            active=False)
                 x, y, w, h = self.outer(dialog)
                 mw, mh, mx, my = self.MONITORS[monitor]
                 self.assertAlmostEqual(x, mx + (mw - w) // 2, delta=1, msg="outer %s" % ((x, y, w, h),))
@@ -147,7 +141,7 @@ class MonitorCases:
 
                 # OK with an empty name: the message box over the dialog.
                 self.d.key("space")
-                box = self.titled(proc, BOX_TITLE, "the name's message box")
+                box = self.d.wait_titled(proc, BOX_TITLE, "the name's message box", active=False)
                 bx, by = centre(self.outer(box))
                 dx, dy = centre(self.outer(dialog))
                 self.assertAlmostEqual(bx, dx, delta=2, msg="box %s, dialog %s" % ((bx, by), (dx, dy)))

@@ -20,24 +20,6 @@ RED = (224, 0, 0)
 DEFAULT_CLIENT = (274, 174)
 
 
-def picture_pixel(x, y):
-    """The colour of pixel (x, y) of the test bitmap: every pixel its own."""
-    return (x & 0xFF, y & 0xFF, (x * 3 + y * 7) & 0xFF)
-
-
-def write_bmp(path, width, height):
-    """A 24-bit bottom-up bitmap of picture_pixel."""
-    rows = []
-    for y in reversed(range(height)):
-        row = b"".join(bytes(reversed(picture_pixel(x, y))) for x in range(width))
-        rows.append(row + b"\0" * (-len(row) % 4))
-    pixels = b"".join(rows)
-    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,
-                         height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + pixels)
-
-
 def record(function, *words):
     return struct.pack("<IH%dh" % len(words), 3 + len(words), function, *words)
 
@@ -65,7 +47,7 @@ class PictureTest(unittest.TestCase):
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())
         self.appdir = self.d.temp_dir("appdir")
-        write_bmp(os.path.join(self.appdir, "picture.bmp"), 320, 240)
+        harness.write_pattern_bmp(os.path.join(self.appdir, "picture.bmp"), 320, 240)
         write_wmf(os.path.join(self.appdir, "clipart.wmf"))
         program = harness.copy_program(self.appdir, PROGRAM)
         self.proc = self.d.start([program], cwd=self.appdir)
@@ -96,7 +78,7 @@ class PictureTest(unittest.TestCase):
         def wrong_pixels():
             img = self.d.screenshot()
             return [(x, y, img.pixel(x0 + x, y0 + y)) for y in range(240) for x in range(320)
-                    if img.pixel(x0 + x, y0 + y) != picture_pixel(x, y)][:5]
+                    if img.pixel(x0 + x, y0 + y) != harness.pattern_pixel(x, y)][:5]
         wrong = harness.wait_for(wrong_pixels, lambda w: not w, 30,
                                  "the bitmap's own pixels 12 pixels inside the client area")
         self.assertEqual(wrong, [])

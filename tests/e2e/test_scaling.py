@@ -23,22 +23,6 @@ DEFAULT_CLIENT = (274, 174)
 FRAME_BORDER = 4  # the sizable border the frame draws itself, on every side
 
 
-def picture_pixel(x, y):
-    """Every pixel of the test bitmap its own colour."""
-    return (x & 0xFF, y & 0xFF, (x * 3 + y * 7) & 0xFF)
-
-
-def write_bmp(path, width, height):
-    rows = []
-    for y in reversed(range(height)):
-        row = b"".join(bytes(reversed(picture_pixel(x, y))) for x in range(width))
-        rows.append(row + b"\0" * (-len(row) % 4))
-    harness.write_bmp(path, width, height, (0, 0, 0))  # the header, then our own rows
-    with open(path, "r+b") as f:
-        f.seek(54)
-        f.write(b"".join(rows))
-
-
 def read_bytes(path):
     with open(path, "rb") as f:
         return f.read()
@@ -113,7 +97,7 @@ class ScalingTest(unittest.TestCase):
                 appdir = d.temp_dir("appdir")
                 program = harness.copy_program(appdir, PROGRAM)
                 picture = os.path.join(appdir, "picture.bmp")
-                write_bmp(picture, 200, 150)
+                harness.write_pattern_bmp(picture, 200, 150)
                 data = os.path.join(appdir, "TData01.tzd")
                 with open(data, "wb") as f:
                     f.write(b"%s\r\n100,50,200,150\r\n2\r\n8388608\r\n" % picture.encode())
@@ -129,8 +113,9 @@ class ScalingTest(unittest.TestCase):
                         x0, y0 = g.x + border + 12, g.y + border + 12
                         img = harness.wait_for(
                             d.screenshot,
-                            lambda i: not differences(i, x0, y0, 200, 150, picture_pixel), 30,
-                            "the picture's own pixels at %d dpi" % dpi)
+                            lambda i: not differences(i, x0, y0, 200, 150,
+                                                      harness.pattern_pixel),
+                            30, "the picture's own pixels at %d dpi" % dpi)
                     os.remove(data)
                     self.save(d, proc, wid)
                     saved = harness.wait_for(lambda: read_bytes(data), bool, 30,

@@ -37,28 +37,6 @@ class ShortcutDialogTest(unittest.TestCase):
         harness.wait_for(lambda: self.d.geometry(self.frame)[:2], lambda p: p == (20, 20), 30,
                          "the frame to move to (20, 20)")
 
-    def titled(self, title):
-        """Mapped windows of the program with that title."""
-        found = []
-        for w in self.d.windows(self.proc.pid):
-            try:
-                if self.d.geometry(w).mapped and self.d.xprop(w, "_NET_WM_NAME") == title:
-                    found.append(w)
-            except RuntimeError:  # gone while we looked
-                pass
-        return found
-
-    def wait_titled(self, title, what):
-        """Waits for a window with that title to be painted and to have the focus."""
-        wid = harness.wait_for(lambda: self.titled(title), bool, 30, what)[0]
-        self.d.wait_painted(self.d.geometry(wid), what=what)
-        self.wait_active(wid, what)
-        return wid
-
-    def wait_active(self, wid, what):
-        harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
-                         lambda active: active == str(wid), 30, what + " to have the focus")
-
     def open_dialog(self, already_open=False):
         """Chooses ｼｮｰﾄｶｯﾄの作成 (the fourth item) from the frame's popup menu."""
         g = self.d.geometry(self.frame)
@@ -69,11 +47,12 @@ class ShortcutDialogTest(unittest.TestCase):
         self.d.key("Down", "Down", "Down", "Down", "Return")
         if already_open:  # the open dialog is brought back, not mapped anew
             self.d.wait_closed(popup, what="the popup menu to close")
-            return harness.wait_for(lambda: self.titled(DIALOG_TITLE), bool, 30, "the dialog")[0]
-        return self.wait_titled(DIALOG_TITLE, "the shortcut dialog")
+            return harness.wait_for(lambda: self.d.titled(self.proc, DIALOG_TITLE), bool, 30,
+                                    "the dialog")[0]
+        return self.d.wait_titled(self.proc, DIALOG_TITLE, "the shortcut dialog")
 
     def answer_message(self, key="Return"):
-        box = self.wait_titled(BOX_TITLE, "a message box")
+        box = self.d.wait_titled(self.proc, BOX_TITLE, "a message box")
         self.d.key(key)
         self.d.wait_closed(box, what="the message box to close")
 
@@ -133,17 +112,17 @@ class ShortcutDialogTest(unittest.TestCase):
         extents = d.frame_extents(dialog)
         d.click(g.x + g.width - 10, g.y - extents[2] // 2)
         d.xdotool("windowactivate", "--sync", dialog)
-        self.wait_active(dialog, "the dialog")
+        self.d.wait_active(dialog, "the dialog")
         d.key("alt+F4")
 
         # Modeless: the frame's menu still opens, and choosing the item again keeps the dialog.
         self.assertEqual(self.open_dialog(already_open=True), dialog, "the same dialog")
-        self.assertEqual(self.titled(DIALOG_TITLE), [dialog])
+        self.assertEqual(self.d.titled(self.proc, DIALOG_TITLE), [dialog])
 
         # The focus went back into the name box with the refusal: one step back in the Tab
         # order is Cancel, which closes the dialog.
         d.xdotool("windowactivate", "--sync", dialog)
-        self.wait_active(dialog, "the dialog")
+        self.d.wait_active(dialog, "the dialog")
         d.key("shift+Tab", "space")
         d.wait_closed(dialog, what="Cancel to close the dialog")
         self.assertIsNone(self.proc.poll(), "the program runs on with its frame")
@@ -161,11 +140,11 @@ class ShortcutDialogTest(unittest.TestCase):
                 if hide == "windowminimize":
                     d.wait_closed(dialog, what="the dialog to be minimised")
                 else:
-                    self.wait_active(self.frame, "the frame")
+                    self.d.wait_active(self.frame, "the frame")
                 self.open_dialog(already_open=True)
                 harness.wait_for(lambda: d.geometry(dialog).mapped, bool, 30,
                                  "the dialog to be shown again")
-                self.wait_active(dialog, "the dialog chosen again")
+                self.d.wait_active(dialog, "the dialog chosen again")
                 self.assertEqual(d.geometry(dialog)[:2], (500, 300), "where the user left it")
                 self.assertNotIn("HIDDEN", d.xprop(dialog, "_NET_WM_STATE") or "")
 
