@@ -84,6 +84,15 @@ def copy_program(tmpdir, program=None):
     return dest
 
 
+def running(pid):
+    """True while the process runs: neither gone nor a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def write_bmp_pixels(path, width, height, pixels):
     """A 24-bit bottom-up bitmap of the given rows (each padded to 4 bytes)."""
     header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,

@@ -126,7 +126,7 @@ class HelpTest(unittest.TestCase):
         self.addCleanup(self.end_browser)
 
     def end_browser(self):
-        if self.browser is not None and running(self.browser):
+        if self.browser is not None and harness.running(self.browser):
             os.kill(self.browser, signal.SIGTERM)
 
     def opened(self):
@@ -146,23 +146,15 @@ class HelpTest(unittest.TestCase):
                                                    "xdg-open to be run on the help file")
         self.browser = int(browser)
         self.assertEqual(opened, os.path.join(self.appdir, "Tazel.hlp"))
-        harness.wait_for(lambda: running(int(opener)), lambda alive: not alive, 30,
+        harness.wait_for(lambda: harness.running(int(opener)), lambda alive: not alive, 30,
                          "the opener to end")
         self.assertFalse(os.path.exists("/proc/%s" % opener) and parent(int(opener)) == proc.pid,
                          "the opener stays as the program's unreaped child")
 
         menu(self.d, g, "Up", "Return")  # 終　了
         self.assertEqual(self.d.wait_exit(proc), 0, "exit status\n" + self.d.log(proc))
-        self.assertTrue(running(self.browser), "exit ended the browser that help had started")
-
-
-def running(pid):
-    """True while the process runs: neither gone nor a zombie."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
+        self.assertTrue(harness.running(self.browser),
+                        "exit ended the browser that help had started")
 
 
 def parent(pid):

@@ -111,15 +111,6 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def running(pid):
-    """True while the process runs: neither gone nor a zombie."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
-
-
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -270,7 +261,8 @@ class InstallTest(unittest.TestCase):
             self.assertEqual(launch.returncode, 0, "gio launch: " + log.read())
         wid = self.d.find_window(wm_class="tazel")
         pid = int(self.d.xprop(wid, "_NET_WM_PID"))
-        self.addCleanup(lambda: running(pid) and os.kill(pid, signal.SIGTERM))  # gio started it
+        # gio started it
+        self.addCleanup(lambda: harness.running(pid) and os.kill(pid, signal.SIGTERM))
         self.assertEqual(os.readlink("/proc/%d/cwd" % pid), self.appdir, "the frame's folder")
 
         self.open_menu(wid)
@@ -295,7 +287,7 @@ class InstallTest(unittest.TestCase):
                                 "the message that the shortcut was made")
         self.open_menu(wid)
         self.d.key("Up", "Return")  # 終　了
-        harness.wait_for(lambda: running(pid), lambda alive: not alive, 30,
+        harness.wait_for(lambda: harness.running(pid), lambda alive: not alive, 30,
                          "the frame started by gio launch to exit")
 
     def test_system_wide_prefixes_are_refused(self):
