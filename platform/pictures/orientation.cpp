@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kShort = 3;
+constexpr std::uint16_t kLong = 4;
+constexpr std::uint16_t kSignedLong = 9;
 
 std::uint16_t BigEndian16(std::string_view bytes, std::size_t offset) {
   return static_cast<std::uint16_t>((U8(bytes, offset) << 8) | U8(bytes, offset + 1));
@@ -33,8 +35,18 @@ class Tiff {
       const std::size_t entry = directory + 2 + std::size_t{12} * i;
       if (!Fits(bytes_, entry, 12)) return std::nullopt;
       if (Get16(entry) != kOrientationTag) continue;
-      if (Get16(entry + 2) != kShort || Get32(entry + 4) < 1) return std::nullopt;
-      return Get16(entry + 8);
+      if (Get32(entry + 4) < 1) return std::nullopt;
+      // Some cameras store the number as a 32-bit one; it is read at its own width, so that a
+      // big-endian LONG is not taken for its high half.
+      switch (Get16(entry + 2)) {
+        case kShort:
+          return Get16(entry + 8);
+        case kLong:
+        case kSignedLong:
+          return Get32(entry + 8) <= 8 ? static_cast<int>(Get32(entry + 8)) : 0;
+        default:
+          return std::nullopt;
+      }
     }
     return std::nullopt;
   }
@@ -79,8 +91,11 @@ std::optional<std::string_view> ExifSegment(std::string_view jpeg) {
 
 int ExifOrientation(std::string_view jpeg) {
   const auto segment = ExifSegment(jpeg);
-  if (!segment) return 1;
-  const std::optional<int> orientation = Tiff(*segment).Orientation();
+  return segment ? TiffOrientation(*segment) : 1;
+}
+
+int TiffOrientation(std::string_view tiff) {
+  const std::optional<int> orientation = Tiff(tiff).Orientation();
   return orientation && *orientation >= 1 && *orientation <= 8 ? *orientation : 1;
 }
 

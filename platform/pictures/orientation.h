@@ -14,6 +14,10 @@ namespace tz::pictures {
 // anticlockwise). 1 when the file records none or records it damaged.
 int ExifOrientation(std::string_view jpeg);
 
+// The same orientation read from an Exif block's TIFF part alone ("II" or "MM" first), as
+// other formats carry it in a chunk of their own.
+int TiffOrientation(std::string_view tiff);
+
 // True for the orientations 5 to 8, which swap the picture's width and height.
 bool SwapsSides(int orientation);
 
