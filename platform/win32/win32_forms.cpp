@@ -1,6 +1,7 @@
 #include "platform/win32/win32_forms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/forms/peer_rules.h"
@@ -287,7 +288,7 @@ HFONT Win32FormPeer::FontOf(const tz::forms::Font& font) {
   HDC screen = GetDC(nullptr);
   const int pixels_per_inch = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  const int height = -static_cast<int>(font.Size * pixels_per_inch / 72.0 + 0.5);
+  const int height = -static_cast<int>(std::lround(font.Size * pixels_per_inch / 72.0));
   HFONT handle = CreateFontW(height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic,
                              font.Underline, font.Strikethru, static_cast<BYTE>(font.Charset),
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
