@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QFont>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/posix/posix_shell.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_exit.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
+#include "platform/qt/qt_log.h"
 #include "platform/qt/qt_map_watch.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/qt_scaling.h"
@@ -23,21 +28,29 @@ namespace tz::qt {
 
 namespace {
 
-// The command-line text after the program's name: the arguments joined by single spaces.
-std::string CommandLineText(int argc, char** argv) {
+// The command-line text: the arguments joined by single spaces.
+std::string CommandLineText(const std::vector<std::string>& arguments) {
   std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
   }
   return line;
 }
 
-// Wayland lets no client place itself or choose its layer: ask for X11 (XWayland there) unless
-// the user chose a platform. The window class is the program's name, whatever its file is named.
-void PrepareEnvironment() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+// Sets the platform the toolkit starts on (see ChoosePlatform); false, after saying why, when
+// there is none it could start on. The window class is the program's name, whatever its file
+// is named.
+bool PrepareEnvironment(const std::string& asked_platform) {
+  const PlatformChoice choice = ChoosePlatform(ReadPlatformFacts(asked_platform));
+  if (!choice.failure.empty()) {
+    std::fprintf(stderr, "tazel: %s\n", choice.failure.c_str());
+    return false;
+  }
+  if (!choice.notice.empty()) LogOnce(choice.notice);
+  qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
   if (qEnvironmentVariableIsEmpty("RESOURCE_NAME")) qputenv("RESOURCE_NAME", "tazel");
+  return true;
 }
 
 // Starts decoding the picture that the start will restore first, while Qt starts, fitted to the
@@ -61,11 +74,14 @@ namespace tz::platform {
 using namespace tz::qt;
 
 int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture) {
-  PrepareEnvironment();
+  // Qt's own `-platform NAME` before the frame data file's name chooses the platform.
+  std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const std::string asked_platform = TakePlatformOption(arguments);
+  if (!PrepareEnvironment(asked_platform)) return 1;
   // The code page is the locale's as the program was started, read before the toolkit sets a
   // locale of its own.
   text::CodePage();
-  const std::string command_line = CommandLineText(argc, argv);
+  const std::string command_line = CommandLineText(arguments);
   // The environment is changed before the worker starts and put back only after it has ended:
   // a variable set while another thread reads one (xcb and libjpeg read theirs) can crash it.
   DevicePixels device_pixels;

@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/forms/controls.h"
 #include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_log.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/qt/x11.h"
@@ -83,16 +85,50 @@ void WaitForLeftButtonRelease() {
 void RunMoveLoop(HWND hwnd) {
   QPointer<QWidget> window = QtForms::PeerOf(hwnd)->Window();
   const QPoint press = LastMousePress();
-  if (x11::Available()) {
-    if (!x11::ButtonDown(1)) return;  // the click is already over
-    if (!RunWindowManagerLoop(*window, x11::kMove, press)) OwnMoveLoop(*window, press).Run();
-  } else {
-    OwnMoveLoop(*window, press).Run();
-  }
+  if (x11::Available() && !x11::ButtonDown(1)) return;  // the click is already over
+  if (!RunWindowManagerLoop(*window, x11::kMove, press)) OwnMoveLoop(*window, press).Run();
   // The form may have been unloaded meanwhile.
   if (QtFormPeer* peer = QtForms::PeerOf(hwnd); peer != nullptr && window != nullptr) {
     peer->MoveResizeLoopEnded();
   }
+}
+
+Qt::Edges EdgesOf(int direction) {
+  switch (direction) {
+    case x11::kSizeTopLeft:
+      return Qt::TopEdge | Qt::LeftEdge;
+    case x11::kSizeTop:
+      return Qt::TopEdge;
+    case x11::kSizeTopRight:
+      return Qt::TopEdge | Qt::RightEdge;
+    case x11::kSizeRight:
+      return Qt::RightEdge;
+    case x11::kSizeBottomRight:
+      return Qt::BottomEdge | Qt::RightEdge;
+    case x11::kSizeBottom:
+      return Qt::BottomEdge;
+    case x11::kSizeBottomLeft:
+      return Qt::BottomEdge | Qt::LeftEdge;
+    default:
+      return Qt::LeftEdge;
+  }
+}
+
+// The compositor's own move or resize of a native Wayland window. It runs after the call
+// returns, and the client is not told when it ends.
+bool RunCompositorLoop(QWidget& window, int direction) {
+  QWindow* handle = window.windowHandle();
+  if (handle == nullptr) return false;
+  return direction == x11::kMove ? handle->startSystemMove()
+                                 : handle->startSystemResize(EdgesOf(direction));
+}
+
+// A native Wayland window cannot choose its layer.
+void SayModesUnavailable() {
+  if (!NativeWayland()) return;
+  LogOnce(
+      "the display modes (always in front, always behind) are not available to a native "
+      "Wayland window; an X display (XWayland) gives them");
 }
 
 bool TitleMatches(x11::Window window, const char* title) {
@@ -116,7 +152,12 @@ HWND FindOwnWindow(const char* class_name, const char* title) {
 
 }  // namespace
 
+bool NativeWayland() {
+  return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press) {
+  if (NativeWayland()) return RunCompositorLoop(window, direction);
   const x11::Window id = window.winId();
   // The window manager counts in the screen's device pixels.
   const QPoint root = (QPointF(press) * window.devicePixelRatioF()).toPoint();
@@ -196,6 +237,10 @@ BOOL QtWindows::RemoveMenu(HMENU menu, UINT item, UINT flags) {
 }
 
 HWND QtWindows::FindWindowA(const char* class_name, const char* window_name) {
+  const bool desktop_shell =
+      class_name == nullptr && window_name != nullptr && std::string(window_name) == kDesktopTitle;
+  // Looked for to pin a frame behind every window, which a Wayland client cannot.
+  if (desktop_shell) SayModesUnavailable();
   if (!x11::Available()) return FindOwnWindow(class_name, window_name);
   for (x11::Window window : x11::TopLevelWindows()) {
     if (ClassMatches(window, class_name) && TitleMatches(window, window_name)) {
@@ -204,8 +249,7 @@ HWND QtWindows::FindWindowA(const char* class_name, const char* window_name) {
   }
   // The desktop shell's window: the desktop's own window where a desktop draws one, else the
   // root window, which lies behind every window as well.
-  if (class_name == nullptr && window_name != nullptr &&
-      std::string(window_name) == kDesktopTitle) {
+  if (desktop_shell) {
     const x11::Window desktop = x11::DesktopWindow();
     return static_cast<HWND>(desktop != 0 ? desktop : x11::Root());
   }
@@ -238,6 +282,7 @@ BOOL QtWindows::SetWindowPos(HWND hwnd, HWND insert_after, int, int, int, int, U
   if (peer == nullptr) return FALSE;
   const auto window = static_cast<x11::Window>(hwnd);
   if (insert_after == platform::HWND_TOPMOST) {
+    SayModesUnavailable();
     topmost_.insert(hwnd);
     x11::ChangeStates(window, {"_NET_WM_STATE_ABOVE"}, true);
     layer_check_.Expect(window, LayerOf(hwnd));

@@ -11,9 +11,12 @@ class QWidget;
 
 namespace tz::qt {
 
+// True when the program runs as a native Wayland window (Qt's wayland platform).
+bool NativeWayland();
+
 // Hands the left button, pressed at `press` on the screen, to the window manager's move or
 // resize loop (an x11 direction) and returns when the button is released; false at once when
-// no window manager offers one.
+// no window manager offers one. A Wayland compositor's loop starts and the call returns at once.
 bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press);
 
 // The window utilities on X11: the window manager's move loop, EWMH layering, the window list.
