@@ -38,62 +38,31 @@ constexpr J_COLOR_SPACE kWordOrder =
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
-  // The file ended before its end-of-image marker; libjpeg went on as if it had been there.
-  bool ended_early = false;
 };
 
 [[noreturn]] void Fail(j_common_ptr cinfo) {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// Warnings pass, except that of a scan whose compressed data ends before its last block (at
-// the end of the file, or at a marker): such a file is refused rather than shown part grey, and
-// a small file that declares a huge picture stops at its first rows. A file that only ends
-// early goes on (its end-of-image marker is missing): whether all of its image data came is
-// known once it has been read (Complete).
+// Whether the data read so far holds a whole row of blocks: one of the current scan, or an
+// earlier scan that came whole (a progressive picture's first scans bring every row).
+bool HasRows(const jpeg_decompress_struct& cinfo) {
+  return cinfo.input_iMCU_row > 0 || cinfo.input_scan_number > 1;
+}
+
+// Warnings pass: a file whose image data ends early (at the file's end, or at a marker inside a
+// scan) is decoded on by libjpeg with the blocks it lacks left empty, as the desktop's viewers
+// show it. One cut before its first whole row is refused at once, rather than after decoding
+// the empty rows of what may be a small file that declares a huge picture. Huffman-coded data
+// that runs short says so (a marker hit); arithmetic-coded data only meets the file's end,
+// which in the first of several rows means that it was cut.
 void Warn(j_common_ptr cinfo, int level) {
-  if (level >= 0) return;
+  if (level >= 0 || !cinfo->is_decompressor) return;
+  const auto& d = *reinterpret_cast<j_decompress_ptr>(cinfo);
   const int code = cinfo->err->msg_code;
-  if (code == JWRN_HIT_MARKER) Fail(cinfo);
-  if (code == JWRN_JPEG_EOF) reinterpret_cast<ErrorManager*>(cinfo->err)->ended_early = true;
-}
-
-// Which coefficients of each component the scans read so far have brought to their last bit:
-// a progressive file is complete only when they all have. Updated from the progress hook, which
-// libjpeg calls as it reads each scan.
-struct Arrivals {
-  jpeg_progress_mgr pub;
-  std::uint64_t done[MAX_COMPONENTS] = {};
-};
-
-void NoteScan(j_decompress_ptr cinfo) {
-  auto& arrivals = *reinterpret_cast<Arrivals*>(cinfo->progress);
-  std::uint64_t coefficients = ~std::uint64_t{0};  // a sequential scan brings all of them
-  if (cinfo->progressive_mode) {
-    if (cinfo->Al != 0 || cinfo->Ss > cinfo->Se || cinfo->Se > 63) return;
-    coefficients = (~std::uint64_t{0} >> (63 - cinfo->Se)) & (~std::uint64_t{0} << cinfo->Ss);
-  }
-  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
-    arrivals.done[cinfo->cur_comp_info[i]->component_index] |= coefficients;
-  }
-}
-
-void NoteProgress(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
-  NoteScan(reinterpret_cast<j_decompress_ptr>(cinfo));
-}
-
-// Whether the image data is all there. A file that ends where its end-of-image marker should
-// stand is complete when every scan it needs came whole; arithmetic-coded data gives no sign of
-// ending short, so such a file is complete only with its marker.
-bool Complete(const jpeg_decompress_struct& cinfo, const ErrorManager& errors,
-              const Arrivals& arrivals) {
-  if (!errors.ended_early) return true;
-  if (cinfo.arith_code) return false;
-  for (int c = 0; c < cinfo.num_components; ++c) {
-    if (arrivals.done[c] != ~std::uint64_t{0}) return false;
-  }
-  return true;
+  const bool short_data =
+      code == JWRN_HIT_MARKER || (code == JWRN_JPEG_EOF && d.arith_code && d.total_iMCU_rows > 1);
+  if (short_data && !HasRows(d)) Fail(cinfo);
 }
 
 void Silent(j_common_ptr) {}
@@ -130,13 +99,12 @@ void ReadRow(jpeg_decompress_struct& cinfo, std::uint32_t* row, bool cmyk) {
 
 // Everything between setjmp and the calls that may jump back is trivially destructible; `out`
 // lives in the caller.
-bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, const Arrivals& arrivals,
-                std::string_view file, int fit_width, int fit_height, Output& out) {
+bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string_view file,
+                int fit_width, int fit_height, Output& out) {
   if (setjmp(errors.jump)) return false;
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
                static_cast<unsigned long>(file.size()));
   jpeg_read_header(&cinfo, TRUE);
-  NoteScan(&cinfo);
   const int natural_width = static_cast<int>(cinfo.image_width);
   const int natural_height = static_cast<int>(cinfo.image_height);
   out.jpeg.natural_width = natural_width;
@@ -182,7 +150,7 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, const Arriv
   }
   jpeg_finish_decompress(&cinfo);
   out.coefficients.reset();
-  return Complete(cinfo, errors, arrivals);
+  return true;
 }
 
 }  // namespace
@@ -197,14 +165,11 @@ std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int 
   errors.pub.output_message = Silent;
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kDecoderMemoryLimit;
-  Arrivals arrivals{};
-  arrivals.pub.progress_monitor = NoteProgress;
-  cinfo.progress = &arrivals.pub;
   // A picture shown on its side is decoded to fit the bound turned the same way.
   const int orientation = ExifOrientation(file);
   const bool swaps = SwapsSides(orientation);
   Output out;
-  const bool ok = Decompress(cinfo, errors, arrivals, file, swaps ? fit_height : fit_width,
+  const bool ok = Decompress(cinfo, errors, file, swaps ? fit_height : fit_width,
                              swaps ? fit_width : fit_height, out);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return std::nullopt;

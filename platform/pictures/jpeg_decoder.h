@@ -30,9 +30,11 @@ int JpegScaleEighths(int width, int height, int fit_width, int fit_height);
 // Decodes a baseline or progressive JPEG (grey, YCbCr, RGB, CMYK), scaled by JpegScaleEighths and
 // then shrunk row by row to its FittedSize, so that only the fitted size is ever held. When even
 // an eighth leaves more than kMaxDecodedPixels it is decoded smaller still, down to one eighth,
-// and refused beyond. A file whose image data is complete is decoded whatever is missing after
-// it (its end-of-image marker); empty for a file cut inside its image data, an unsupported
-// kind, or a picture whose decoder would need more than 256 MB (a huge progressive JPEG).
+// and refused beyond. A file cut inside its image data shows the rows its data holds, the
+// blocks it lacks grey (a progressive picture's last scans missing: the picture less sharp),
+// as the desktop's viewers show it. Empty for a file cut before its first whole row of blocks,
+// an unsupported kind, or a picture whose decoder would need more than 256 MB (a huge
+// progressive JPEG).
 std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height);
 
 }  // namespace tz::pictures

@@ -1,6 +1,8 @@
 """Pictures as users have them, end to end: JPEGs that lack their end-of-image
-marker (baseline and progressive, made by ImageMagick) are shown, one cut inside
-its image data is refused; a phone's portrait photo, stored on its side with
+marker (baseline and progressive, made by ImageMagick) are shown; JPEGs cut
+inside their image data (made by cjpeg) show the rows their data holds, the rest
+grey, a progressive one missing half its last scan shows whole, and one cut
+before its first row is refused; a phone's portrait photo, stored on its side with
 Exif orientation 6, gives an upright portrait frame; and a metafile's Hebrew
 text reads from the right, each letter in the cell the record gives it.
 
@@ -23,18 +25,32 @@ DEFAULT_CLIENT = (274, 174)
 QUADRANTS = ((224, 32, 16), (16, 224, 32), (32, 16, 224), (240, 240, 240))
 
 
-def write_jpeg(path, width, height, *options):
-    """A JPEG of the four QUADRANTS, written by ImageMagick from a PPM."""
+def quadrants_ppm(width, height):
     rows = []
     for y in range(height):
         top = y < height // 2
         left, right = QUADRANTS[0:2] if top else QUADRANTS[2:4]
         rows.append(bytes(left) * (width // 2) + bytes(right) * (width - width // 2))
-    ppm = b"P6 %d %d 255\n" % (width, height) + b"".join(rows)
+    return b"P6 %d %d 255\n" % (width, height) + b"".join(rows)
+
+
+def write_jpeg(path, width, height, *options):
+    """A JPEG of the four QUADRANTS, written by ImageMagick from a PPM."""
     subprocess.run(["convert", "ppm:-", "-quality", "95", "-sampling-factor", "1x1", *options,
-                    "jpeg:" + path], input=ppm, check=True)
+                    "jpeg:" + path], input=quadrants_ppm(width, height), check=True)
     with open(path, "rb") as f:
         return f.read()
+
+
+def cjpeg(width, height, *options):
+    """The bytes of a JPEG of the four QUADRANTS as cjpeg writes it."""
+    return subprocess.run(["cjpeg", "-quality", "95", *options], input=quadrants_ppm(width, height),
+                          stdout=subprocess.PIPE, check=True).stdout
+
+
+def write_cut(path, data, size):
+    with open(path, "wb") as f:
+        f.write(data[:size])
 
 
 def exif_orientation(orientation):
@@ -90,9 +106,15 @@ class RealPicturesTest(unittest.TestCase):
             self.assertEqual(data[-2:], b"\xFF\xD9")
             with open(in_app(name), "wb") as f:
                 f.write(data[:-2])
-        scan = baseline.rindex(b"\xFF\xDA")
-        with open(in_app("cut.jpg"), "wb") as f:
-            f.write(baseline[:(scan + len(baseline)) // 2])  # half way into the image data
+        sequential = cjpeg(80, 64, "-sample", "1x1")
+        scan = sequential.rindex(b"\xFF\xDA")
+        write_cut(in_app("cut.jpg"), sequential, (scan + len(sequential)) // 2)
+        data = scan + 2 + struct.unpack_from(">H", sequential, scan + 2)[0]
+        write_cut(in_app("cut-first.jpg"), sequential, data + 1)  # a byte into its data
+        refined = cjpeg(80, 64, "-progressive")
+        last = refined.rindex(b"\xFF\xDA")
+        data = last + 2 + struct.unpack_from(">H", refined, last + 2)[0]
+        write_cut(in_app("cut-p.jpg"), refined, (data + len(refined)) // 2)
         stored = write_jpeg(in_app("stored.jpg"), 80, 60)
         with open(in_app("portrait.jpg"), "wb") as f:
             f.write(stored[:2] + exif_orientation(6) + stored[2:])
@@ -130,23 +152,32 @@ class RealPicturesTest(unittest.TestCase):
             return [img.pixel(x0 + x, y0 + y) for x, y in points]
         harness.wait_for(seen, lambda s: all(near(a, b) for a, b in zip(s, expected)), 30, what)
 
-    def test_jpegs_without_their_end_marker_are_shown_one_cut_inside_is_refused(self):
+    def test_jpegs_without_their_end_marker_are_shown(self):
         for name in ("baseline.jpg", "progressive.jpg"):
             corner = self.show(name, (80, 60))
             self.wait_quadrants(corner, (80, 60), QUADRANTS, "%s's four quadrants" % name)
 
+    def test_cut_jpegs_show_what_their_data_holds_and_one_without_a_row_is_refused(self):
+        grey = (128, 128, 128)
+        corner = self.show("cut.jpg", (80, 64))
+        self.wait_quadrants(corner, (80, 64), QUADRANTS[:2] + (grey, grey),
+                            "cut.jpg's top quadrants over grey where its data ends")
+        corner = self.show("cut-p.jpg", (80, 64))
+        self.wait_quadrants(corner, (80, 64), QUADRANTS,
+                            "cut-p.jpg (half its last scan missing) whole")
+
         frame = self.d.geometry(self.wid)
-        self.d.choose_picture(self.proc, self.wid, "cut.jpg")
+        self.d.choose_picture(self.proc, self.wid, "cut-first.jpg")
         box = harness.wait_for(
             lambda: [w for w in self.d.windows(self.proc.pid)
                      if self.d.xprop(w, "WM_NAME") == '"The Tazel"' and self.d.geometry(w).mapped],
-            bool, 30, "the message box for cut.jpg")[0]
+            bool, 30, "the message box for cut-first.jpg")[0]
         self.d.wait_painted(self.d.geometry(box), what="the message box")
         self.d.key("Return")
         self.d.wait_closed(box, what="the message box to close on Return")
         g = self.d.geometry(self.wid)
         self.assertEqual((g.width, g.height), (frame.width, frame.height), "the frame keeps its size")
-        self.wait_quadrants(corner, (80, 60), QUADRANTS, "the previous picture still shown")
+        self.wait_quadrants(corner, (80, 64), QUADRANTS, "the previous picture still shown")
 
     def test_portrait_photo_gives_an_upright_portrait_frame(self):
         corner = self.show("portrait.jpg", (60, 80))

@@ -3,6 +3,8 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "picture_files.h"
@@ -209,10 +211,31 @@ std::size_t MiddleRestart(const std::string& jpeg) {
   return jpeg.size();
 }
 
-// Files whose image data is all there are shown as the whole file is, whatever is missing
-// after it; a file that ends inside its image data, or between the scans of a progressive
-// picture, is refused.
-TEST(JpegDecoderTest, ShownWhenItsImageDataIsCompleteRefusedWhenCutInsideIt) {
+// Peak signal-to-noise ratio of `a` against `b` (same size), in dB over the three channels.
+double Psnr(const pictures::Raster& a, const pictures::Raster& b) {
+  double squares = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    for (const int shift : {0, 8, 16}) {
+      const double d = static_cast<double>((a.pixels[i] >> shift) & 0xFF) -
+                       static_cast<double>((b.pixels[i] >> shift) & 0xFF);
+      squares += d * d;
+    }
+  }
+  if (squares == 0) return 99;
+  return 10 * std::log10(255.0 * 255.0 * 3.0 * static_cast<double>(a.pixels.size()) / squares);
+}
+
+bool RowsEqual(const pictures::Raster& a, const pictures::Raster& b, int first, int count) {
+  const auto begin = static_cast<std::ptrdiff_t>(first) * a.width;
+  const auto end = begin + static_cast<std::ptrdiff_t>(count) * a.width;
+  return std::equal(a.pixels.begin() + begin, a.pixels.begin() + end, b.pixels.begin() + begin);
+}
+
+// A file cut inside its image data shows the rows its data holds, the blocks it lacks grey; a
+// progressive one missing part of its last scans is the whole picture, less sharp. A file
+// whose image data is all there is shown as the whole file is, whatever is missing after it.
+// Only a file cut before its first whole row of blocks is refused.
+TEST(JpegDecoderTest, ACutFileShowsTheRowsItsDataHoldsAndOneWithoutARowIsRefused) {
   if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
   const PixelGrid pixels = Pattern(64, 48, {0xE02010, 0x10E020, 0x2010E0, 0xF0F0F0});
   const std::string baseline = JpegFile(pixels, {});
@@ -222,45 +245,77 @@ TEST(JpegDecoderTest, ShownWhenItsImageDataIsCompleteRefusedWhenCutInsideIt) {
   const std::string progressive_restarts =
       JpegFile(pixels, {.progressive = true, .restart_rows = 1});
   auto cut = [](const std::string& file, std::size_t size) { return file.substr(0, size); };
+  // A byte into the first scan's data: less than its first row of blocks.
+  auto into_first_scan = [](const std::string& file) {
+    return file.substr(0, AfterSegment(file, file.find("\xFF\xDA")) + 1);
+  };
+  enum Shown { kRefused, kShown, kWhole, kTopRows, kTopRowsRestGrey, kLessSharp };
   const struct {
     const char* name;
     const std::string& whole;
     std::string file;
-    bool shown;
+    Shown shown;
   } cases[] = {
-      {"baseline without its end marker", baseline, cut(baseline, baseline.size() - 2), true},
+      {"baseline without its end marker", baseline, cut(baseline, baseline.size() - 2), kWhole},
       {"baseline without the marker's second byte", baseline, cut(baseline, baseline.size() - 1),
-       true},
+       kWhole},
       {"baseline with junk where its end marker was", baseline,
-       cut(baseline, baseline.size() - 2) + "junk", true},
+       cut(baseline, baseline.size() - 2) + "junk", kWhole},
       {"progressive without its end marker", progressive, cut(progressive, progressive.size() - 2),
-       true},
+       kWhole},
       {"with restart markers, without its end marker", restarts, cut(restarts, restarts.size() - 2),
-       true},
-      {"baseline a byte into its last block", baseline, cut(baseline, baseline.size() - 3), false},
-      {"baseline cut in half", baseline, cut(baseline, baseline.size() / 2), false},
-      {"progressive a byte into its last scan", progressive,
-       cut(progressive, progressive.size() - 3), false},
-      {"progressive cut before its last scan", progressive,
-       cut(progressive, LastMarker(progressive, '\xDA')), false},
-      {"progressive cut after its last scan's header", progressive,
-       cut(progressive, AfterSegment(progressive, LastMarker(progressive, '\xDA'))), false},
-      {"cut just before a restart marker", restarts, cut(restarts, MiddleRestart(restarts)), false},
-      // Arithmetic-coded data that runs short reads as zeros, without a warning.
-      {"arithmetic, whole", arithmetic, arithmetic, true},
+       kWhole},
+      {"arithmetic, whole", arithmetic, arithmetic, kWhole},
       {"arithmetic without its end marker", arithmetic, cut(arithmetic, arithmetic.size() - 2),
-       false},
-      {"arithmetic cut in half", arithmetic, cut(arithmetic, arithmetic.size() / 2), false},
+       kWhole},
+      {"baseline a byte into its last block", baseline, cut(baseline, baseline.size() - 3),
+       kTopRows},
+      {"baseline cut in half", baseline, cut(baseline, baseline.size() / 2), kTopRowsRestGrey},
+      {"cut just before a restart marker", restarts, cut(restarts, MiddleRestart(restarts)),
+       kTopRowsRestGrey},
+      {"arithmetic cut in half", arithmetic, cut(arithmetic, arithmetic.size() / 2), kTopRows},
+      {"progressive a byte into its last scan", progressive,
+       cut(progressive, progressive.size() - 3), kLessSharp},
+      {"progressive cut before its last scan", progressive,
+       cut(progressive, LastMarker(progressive, '\xDA')), kLessSharp},
+      {"progressive cut after its last scan's header", progressive,
+       cut(progressive, AfterSegment(progressive, LastMarker(progressive, '\xDA'))), kLessSharp},
       {"progressive cut just before a restart marker", progressive_restarts,
-       cut(progressive_restarts, MiddleRestart(progressive_restarts)), false},
+       cut(progressive_restarts, MiddleRestart(progressive_restarts)), kShown},
+      {"baseline cut after its scan's header", baseline,
+       cut(baseline, AfterSegment(baseline, baseline.find("\xFF\xDA"))), kRefused},
+      {"baseline cut in its first row", baseline, into_first_scan(baseline), kRefused},
+      {"progressive cut in its first scan's first row", progressive, into_first_scan(progressive),
+       kRefused},
+      {"arithmetic cut in its first row", arithmetic, into_first_scan(arithmetic), kRefused},
   };
   for (const auto& c : cases) {
     const auto picture = DecodePicture(c.file, 1024, 768);
-    EXPECT_EQ(picture.has_value(), c.shown) << c.name;
-    if (!picture || !c.shown) continue;
+    ASSERT_EQ(picture.has_value(), c.shown != kRefused) << c.name;
+    if (!picture) continue;
     const auto whole = DecodePicture(c.whole, 1024, 768);
     ASSERT_TRUE(whole) << c.name;
-    EXPECT_EQ(picture->raster.pixels, whole->raster.pixels) << c.name;
+    const pictures::Raster& got = picture->raster;
+    ASSERT_EQ(got.pixels.size(), whole->raster.pixels.size()) << c.name;
+    switch (c.shown) {
+      case kWhole:
+        EXPECT_EQ(got.pixels, whole->raster.pixels) << c.name;
+        break;
+      case kTopRows:
+        EXPECT_TRUE(RowsEqual(got, whole->raster, 0, 8)) << c.name;
+        break;
+      case kTopRowsRestGrey:
+        EXPECT_TRUE(RowsEqual(got, whole->raster, 0, 8)) << c.name;
+        EXPECT_EQ(got.At(got.width - 1, got.height - 1), 0xFF808080u) << c.name;
+        EXPECT_EQ(got.At(0, got.height - 1), 0xFF808080u) << c.name;
+        break;
+      case kLessSharp:
+        EXPECT_GT(Psnr(got, whole->raster), 25) << c.name;
+        break;
+      case kRefused:
+      case kShown:
+        break;
+    }
   }
 }
 
