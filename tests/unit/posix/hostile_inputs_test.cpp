@@ -237,8 +237,12 @@ TEST_F(HostileInputsTest, PicturesEndInTheProgramsOwnMessage) {
       {"a symlink loop", PathOf("loop-a"), kMissing},
   };
   if (pictures::JpegDecoding()) {
-    cases.push_back(
-        {"a truncated JPEG", Write("t.jpg", jpeg.substr(0, jpeg.size() / 2)), kUndecodable});
+    // Cut a byte into its image data, before its first row of blocks is whole.
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    const std::size_t data = scan + 2 + (static_cast<unsigned char>(jpeg[scan + 2]) << 8) +
+                             static_cast<unsigned char>(jpeg[scan + 3]);
+    cases.push_back({"a JPEG cut before its first row", Write("t.jpg", jpeg.substr(0, data + 1)),
+                     kUndecodable});
     cases.push_back(
         {"a JPEG of its headers alone", Write("h.jpg", jpeg.substr(0, 200)), kUndecodable});
   }
