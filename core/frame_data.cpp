@@ -10,6 +10,7 @@
 #include "core/module_tazel.h"
 #include "core/numbers.h"
 #include "core/numeric_text.h"
+#include "core/picture_loading.h"
 #include "dialogs/file_choosers.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -28,10 +29,14 @@ const Text kInvalid = u"データファイルが不正です。";
 // and reading stops here however long a line or a file is.
 constexpr std::size_t kReadLimit = 64 * 1024;
 constexpr std::int32_t kLargestColour = 0xFFFFFF;
-// A picture area wider or taller than this many screens is no frame a user made: it could only
-// be shown at the cost of gigabytes, so the file counts as invalid, as a negative size does.
-// Twice covers a picture fitted to the screen and then enlarged by hand.
-constexpr std::int64_t kLargestFrameScreens = 2;
+// A picture area that no window system makes: X11 and Win32 both stop short of 32768 pixels.
+constexpr std::int32_t kLargestPicturePixels = 32767;
+// The smallest picture area: the smallest client area the frame's border drags to, less the
+// frame allowance. Negative, as the smallest frame saves it.
+constexpr std::int32_t kSmallestPicturePixels = Form_TAZEL::kSmallestClientPixels - kFramePixels;
+// A window takes 4 bytes a pixel. One that would take more than one picture may (256 MB) is
+// shrunk to its monitor rather than made.
+constexpr std::int64_t kLargestWindowBytes = std::int64_t{256} << 20;
 
 void Message(const Text& prompt, int style) {
   platform::MsgBox(prompt, style, kMessageTitle);
@@ -42,9 +47,9 @@ bool Invalid(int style) {
   return false;
 }
 
-// The window's place and outer size in twips, as a frame data file's line 2 gives them.
-struct WindowTwips {
-  double left, top, width, height;
+// Line 2 in pixels: the window's left and top edges and its picture area.
+struct FrameGeometry {
+  std::int32_t left, top, width, height;
 };
 
 // A numeric field as a whole number (halves to even); empty when it is not numeric or does not
@@ -54,6 +59,55 @@ std::optional<std::int32_t> WholeNumber(const Text& field) {
   return value ? RoundedLong(*value) : std::nullopt;
 }
 
+// A picture area's side: a negative one (older files saved the smallest frame below its
+// smallest size) is the smallest frame; empty beyond what a window system makes.
+std::optional<std::int32_t> PictureSide(std::int32_t pixels) {
+  if (pixels > kLargestPicturePixels) return std::nullopt;
+  return std::max(pixels, kSmallestPicturePixels);
+}
+
+// The geometry of line 2, or empty when a field is not numeric or out of range.
+std::optional<FrameGeometry> ReadGeometry(const std::array<Text, 4>& fields) {
+  std::array<std::int32_t, 4> pixels{};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<std::int32_t> number = WholeNumber(fields[i]);
+    if (!number) return std::nullopt;
+    pixels[i] = *number;
+  }
+  const std::optional<std::int32_t> width = PictureSide(pixels[2]);
+  const std::optional<std::int32_t> height = PictureSide(pixels[3]);
+  if (!width || !height) return std::nullopt;
+  return FrameGeometry{pixels[0], pixels[1], *width, *height};
+}
+
+std::int32_t BorderPixels() {
+  return PixelsTowardZero(BorderTwips, TwipsPerPixelX);
+}
+
+// The window on the desktop, in pixels.
+platform::PixelRect WindowPixels(const FrameGeometry& frame) {
+  return {frame.left, frame.top, frame.width + kFramePixels + BorderPixels(),
+          frame.height + kFramePixels + BorderPixels()};
+}
+
+// A window too large to be held in memory is shrunk in proportion to the monitor that holds
+// its top-left corner (the primary when none does), as a picture chosen there would be.
+void FitWhenTooLarge(FrameGeometry& frame) {
+  const platform::PixelRect window = WindowPixels(frame);
+  if (std::int64_t{window.width} * window.height * 4 <= kLargestWindowBytes) return;
+  const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
+  const platform::PixelRect& monitor = platform::MonitorAt(monitors, frame.left, frame.top);
+  const PixelSize fitted =
+      FitToScreen({frame.width, frame.height}, {monitor.width, monitor.height});
+  frame.width = fitted.width;
+  frame.height = fitted.height;
+}
+
+// The window's place and outer size in twips; empty when its place does not fit into 32 bits.
+struct WindowTwips {
+  double left, top, width, height;
+};
+
 // Twips as they are (7.5 per pixel at 192 dpi gives halves); empty beyond 32 bits.
 std::optional<double> Fit32(double value) {
   if (value < std::numeric_limits<std::int32_t>::min() ||
@@ -62,41 +116,13 @@ std::optional<double> Fit32(double value) {
   return value;
 }
 
-// The outer size in twips of a picture area of `pixels`; empty for a negative size, one beyond
-// kLargestFrameScreens screens of `screen_pixels`, or one whose twips do not fit into 32 bits.
-std::optional<double> OuterTwips(std::int32_t pixels, double twips_per_pixel,
-                                 std::int32_t screen_pixels) {
-  if (pixels < 0 || pixels > kLargestFrameScreens * std::max(screen_pixels, 1)) return std::nullopt;
-  return Fit32(BorderTwips + (static_cast<double>(pixels) + kFramePixels) * twips_per_pixel);
-}
-
-// The widest and the tallest of the monitors, the primary's size at least.
-platform::PixelRect LargestMonitor() {
-  platform::PixelRect largest{0, 0, ScreenPixelsX, ScreenPixelsY};
-  for (const platform::PixelRect& monitor : platform::Screen().Monitors()) {
-    largest.width = std::max(largest.width, monitor.width);
-    largest.height = std::max(largest.height, monitor.height);
-  }
-  return largest;
-}
-
-// The geometry of line 2 in twips, or empty when a field is not numeric or out of range. The
-// pixels read are kept for the off-screen rule.
-std::optional<WindowTwips> GeometryTwips(const std::array<Text, 4>& fields,
-                                         std::array<std::int32_t, 4>& pixels) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::optional<std::int32_t> number = WholeNumber(fields[i]);
-    if (!number) return std::nullopt;
-    pixels[i] = *number;
-  }
-  // The largest monitor's size: a picture is fitted to the monitor that its frame stands on.
-  const platform::PixelRect largest = LargestMonitor();
-  const auto left = Fit32(static_cast<double>(pixels[0]) * TwipsPerPixelX);
-  const auto top = Fit32(static_cast<double>(pixels[1]) * TwipsPerPixelY);
-  const auto width = OuterTwips(pixels[2], TwipsPerPixelX, largest.width);
-  const auto height = OuterTwips(pixels[3], TwipsPerPixelY, largest.height);
-  if (!left || !top || !width || !height) return std::nullopt;
-  return WindowTwips{*left, *top, *width, *height};
+std::optional<WindowTwips> TwipsOf(const FrameGeometry& frame) {
+  const auto left = Fit32(static_cast<double>(frame.left) * TwipsPerPixelX);
+  const auto top = Fit32(static_cast<double>(frame.top) * TwipsPerPixelY);
+  if (!left || !top) return std::nullopt;
+  return WindowTwips{
+      *left, *top, BorderTwips + (static_cast<double>(frame.width) + kFramePixels) * TwipsPerPixelX,
+      BorderTwips + (static_cast<double>(frame.height) + kFramePixels) * TwipsPerPixelY};
 }
 
 std::optional<std::int32_t> Colour(const Text& field) {
@@ -108,10 +134,8 @@ std::optional<std::int32_t> Colour(const Text& field) {
 // A frame that lies on no monitor of the desktop would be lost: it goes to the primary
 // monitor's top-left corner, keeping its size. One that shows on any monitor, even in part,
 // stays where the file puts it.
-void BringBackWhenLost(Form_TAZEL& frame, const std::array<std::int32_t, 4>& pixels) {
-  const std::int32_t border = PixelsTowardZero(BorderTwips, TwipsPerPixelX);
-  const platform::PixelRect window{pixels[0], pixels[1], pixels[2] + kFramePixels + border,
-                                   pixels[3] + kFramePixels + border};
+void BringBackWhenLost(Form_TAZEL& frame, const FrameGeometry& geometry) {
+  const platform::PixelRect window = WindowPixels(geometry);
   const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
   if (platform::OnAnyMonitor(monitors, window)) return;
   const platform::PixelRect& primary = monitors.front();
@@ -129,12 +153,13 @@ bool ApplyFrameData(const RawFrameData& raw) {
   if (!picture) return Invalid(kSystemModalError);
   frame.Img_Pic.SetPicture(picture);
 
-  std::array<std::int32_t, 4> pixels{};
-  const std::optional<WindowTwips> window = GeometryTwips(raw.geometry, pixels);
+  std::optional<FrameGeometry> geometry = ReadGeometry(raw.geometry);
+  if (geometry) FitWhenTooLarge(*geometry);
+  const std::optional<WindowTwips> window = geometry ? TwipsOf(*geometry) : std::nullopt;
   if (!window) return Invalid(kError);
   frame.Move(static_cast<float>(window->left), static_cast<float>(window->top),
              static_cast<float>(window->width), static_cast<float>(window->height));
-  BringBackWhenLost(frame, pixels);
+  BringBackWhenLost(frame, *geometry);
 
   const std::optional<std::int32_t> colour = Colour(raw.colour);
   if (!colour) return Invalid(kError);

@@ -58,9 +58,7 @@ Form_TAZEL::Form_TAZEL()
             .MaxButton = false,
             .ShowInTaskbar = false});
   SetDesignClientArea(3030, 2160, 5175, 2910);
-  // The layout rule widens a client area of 20 pixels or less; the window's border stops
-  // before it, so that a drag never ends at a size the rule has to correct.
-  SetSmallestClientArea(21, 21);
+  SetSmallestClientArea(kSmallestClientPixels, kSmallestClientPixels);
   SetIcon(Resource(assets::tazel_ico, assets::tazel_ico_size));
 
   forms::PictureBox& frame = Pic_Back(0);

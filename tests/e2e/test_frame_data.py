@@ -122,5 +122,25 @@ class FrameDataTest(unittest.TestCase):
                          "the colour the file had applied stays")
 
 
+class LaptopTest(unittest.TestCase):
+    """A frame saved on a large monitor, restored on a 1366 x 768 laptop."""
+
+    def test_frame_larger_than_the_screen_comes_back_at_its_size(self):
+        d = self.enterContext(harness.Desktop(size=(1366, 768)))
+        appdir = d.temp_dir("appdir")
+        program = harness.copy_program(appdir, PROGRAM)
+        picture = os.path.join(appdir, "green.bmp")
+        harness.write_bmp(picture, 40, 30, GREEN)
+        write_data_file(os.path.join(appdir, "big.tzd"), picture, "10,20,3000,1500", 2, 255)
+        proc = d.start([program, "big.tzd"], cwd=appdir)
+        wid = d.find_window(proc, wm_class="tazel")
+        g = harness.wait_for(lambda: d.geometry(wid), lambda g: g.mapped, 30, "the frame mapped")
+        self.assertNotEqual(d.xprop(wid, "WM_NAME"), '"The Tazel"', "no message box")
+        border = g.width - (3000 + 24)
+        self.assertEqual(((g.x, g.y), g.height - (1500 + 24)), ((10, 20), border),
+                         "the saved place and picture size %s" % (g,))
+        d.wait_painted(g, what="the restored frame")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

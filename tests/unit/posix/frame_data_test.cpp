@@ -403,10 +403,8 @@ TEST_F(FrameDataTest, InvalidFilesStopAtTheirStage) {
       {picture + "\r\n30,40,abc,80\r\n1\r\n255\r\n", 16, kPicture},
       {picture + "\r\n30,40,,80\r\n1\r\n255\r\n", 16, kPicture},
       {picture + "\r\n200000000,40,100,80\r\n1\r\n255\r\n", 16, kPicture},  // twips overflow
-      {picture + "\r\n30,40,143165553,80\r\n1\r\n255\r\n", 16, kPicture},   // outer width too
+      {picture + "\r\n30,40,32768,80\r\n1\r\n255\r\n", 16, kPicture},
       {picture + "\r\n30,1e10,100,80\r\n1\r\n255\r\n", 16, kPicture},
-      {picture + "\r\n30,40,-1,80\r\n1\r\n255\r\n", 16, kPicture},
-      {picture + "\r\n30,40,100,-0.6\r\n1\r\n255\r\n", 16, kPicture},
       {good + "1\r\nnavy\r\n", 16, kGeometry},
       {good + "1\r\n16777216\r\n", 16, kGeometry},
       {good + "1\r\n-1\r\n", 16, kGeometry},
@@ -505,17 +503,57 @@ TEST_F(FrameDataTest, WindowOnNoMonitorComesToThePrimarysCorner) {
   }
 }
 
-// A picture fitted to a monitor larger than the primary is no size beyond the screens; twice the
-// largest monitor still is.
-TEST_F(FrameDataTest, LargestFrameFollowsTheLargestMonitor) {
+// Sizes are bounded by what a window system makes and by the window's memory, not by the
+// monitors: a frame saved on a larger monitor comes back at its size; one whose window would
+// take more than 256 MB is shrunk in proportion to the monitor of its top-left corner; a
+// negative size, as older files saved the smallest frame, is the smallest frame.
+TEST_F(FrameDataTest, FrameSizesAreBoundedByMemory) {
   const std::string picture = text::ToUtf8(WritePicture("p.bmp", 10, 10));
-  fake_.monitors = {{0, 0, 1024, 768}, {1024, 0, 3840, 2160}};
-  Write("wide.tzd", picture + "\r\n1100,10,3816,2136\r\n2\r\n0\r\n");
-  EXPECT_TRUE(Load("wide.tzd"));
-  EXPECT_EQ(Bounds(), "1100,10 3816x2136");
-  Write("wider.tzd", picture + "\r\n1100,10,7681,100\r\n2\r\n0\r\n");
-  EXPECT_FALSE(Load("wider.tzd"));
-  EXPECT_EQ(Prompts().back(), kInvalid);
+  using Layout = std::vector<platform::PixelRect>;
+  const Layout laptop{{0, 0, 1366, 768}};
+  const Layout two{{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
+  const struct {
+    const Layout& monitors;
+    const char* geometry;
+    const char* bounds;  // empty: invalid
+  } cases[] = {
+      {laptop, "10,20,3000,1500", "10,20 3000x1500"},
+      {laptop, "100,100,2049,30", "100,100 2049x30"},
+      {laptop, "0,0,32767,100", "0,0 32767x100"},
+      {laptop, "0,0,32768,100", ""},
+      {laptop, "0,0,100,2147483647", ""},
+      {laptop, "10,20,30000,30000", "10,20 768x768"},
+      {laptop, "10,20,32767,16000", "10,20 1366x667"},
+      {two, "1500,300,9000,9000", "1500,300 1080x1080"},
+      {two, "2000,300,12000,6000", "2000,300 1024x512"},
+      {laptop, "10,20,-3,-3", "10,20 -3x-3"},
+      {laptop, "10,20,-4,-1e9", "10,20 -3x-3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.geometry);
+    fake_.monitors = c.monitors;
+    fake_.message_boxes.clear();
+    Write("size.tzd", picture + "\r\n" + c.geometry + "\r\n2\r\n0\r\n");
+    const bool valid = *c.bounds != '\0';
+    EXPECT_EQ(Load("size.tzd"), valid);
+    if (valid) {
+      EXPECT_EQ(Bounds(), c.bounds);
+    } else {
+      EXPECT_EQ(Prompts(), std::vector<Text>{kInvalid});
+    }
+  }
+}
+
+// The smallest frame the border drags to is saved as a size that restores it.
+TEST_F(FrameDataTest, SmallestFrameRoundTrips) {
+  PicturePath = WritePicture("p.bmp", 10, 10);
+  Frame().Move(700 * 15, 500 * 15, static_cast<float>(BorderTwips + 21 * 15),
+               static_cast<float>(BorderTwips + 21 * 15));
+  Save(TextPathOf("small.tzd"));
+  EXPECT_NE(ReadBack("small.tzd").find("\r\n700,500,-3,-3\r\n"), std::string::npos);
+  Frame().Move(0, 0, 6000, 6000);
+  EXPECT_TRUE(Load("small.tzd"));
+  EXPECT_EQ(Bounds(), "700,500 -3x-3");
 }
 
 TEST_F(FrameDataTest, MissingDataFile) {
