@@ -66,7 +66,7 @@ void cComDlg::Form(forms::Form& plForm) {
 platform::OPENFILENAME cComDlg::FileDialogRecord(const Text& proposal,
                                                  const Text& default_title) const {
   platform::OPENFILENAME ofn;
-  ofn.lStructSize = 76;
+  ofn.lStructSize = platform::kOpenFileNameSize;
   ofn.hwndOwner = OwnerWindow();
   ofn.hInstance = platform::App().AppInstance();
   ofn.lpstrFilter = text::ToAnsi(filter_ + Text(2, u'\0'));
@@ -108,7 +108,7 @@ bool cComDlg::ShowColor() {
   std::array<COLORREF, 16> custom_colors;
   custom_colors.fill(kWhite);
   platform::CHOOSECOLOR cc;
-  cc.lStructSize = 36;
+  cc.lStructSize = platform::kChooseColorSize;
   cc.hwndOwner = OwnerWindow();
   cc.rgbResult = static_cast<COLORREF>(color_);
   cc.lpCustColors = custom_colors.data();
@@ -158,7 +158,7 @@ bool cComDlg::ShowFont(std::int16_t Flg) {
   platform::RtlMoveMemory(address, &log_font, kLogFontBytes);
 
   platform::CHOOSEFONT cf;
-  cf.lStructSize = 60;
+  cf.lStructSize = platform::kChooseFontSize;
   cf.hwndOwner = OwnerWindow();
   cf.lpLogFont = static_cast<platform::LOGFONT*>(address);
   cf.Flags = Flg == 0 ? kFontFlags : kFontFlags | platform::CF_EFFECTS;

@@ -1,7 +1,9 @@
 // The common dialogs (open, save, colour, font, folder) and the memory and device calls they
-// need, named and valued as the system calls they stand for. Every text field of a record is in
-// the system code page. A buffer field is a string whose size is the buffer's: the dialog writes
-// its result at the start, ends it with a NUL and leaves the rest as it was.
+// need, named and valued as the system calls they stand for. A text field holds one of two
+// encodings, said at each field: code-page text (text::ToAnsi, what the dialog shows) or
+// file-name bytes (text::ToFileName, what the file system is handed). A buffer field is a string
+// whose size is the buffer's: the dialog writes its result at the start, ends it with a NUL and
+// leaves the rest as it was.
 #pragma once
 
 #include <array>
@@ -44,28 +46,37 @@ constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr int LOGPIXELSY = 90;
 
+// lStructSize of each record: its size as the 32-bit system lays it out.
+constexpr DWORD kOpenFileNameSize = 76;
+constexpr DWORD kChooseColorSize = 36;
+constexpr DWORD kChooseFontSize = 60;
+
 struct OPENFILENAME {
   DWORD lStructSize = 0;
   HWND hwndOwner = 0;
   HINSTANCE hInstance = 0;
-  // Description, NUL, pattern, NUL, ... ending with two NULs.
+  // Code-page text: description, NUL, pattern, NUL, ... ending with two NULs.
   std::string lpstrFilter;
   std::optional<std::string> lpstrCustomFilter;
   DWORD nMaxCustFilter = 0;
   // 1-based number of the filter pair selected at the start.
   DWORD nFilterIndex = 0;
-  // Buffer: the proposed file on the way in, the chosen full path on the way out.
+  // File-name bytes, a buffer: the proposed file on the way in, the chosen full path on the way
+  // out.
   std::string lpstrFile;
   DWORD nMaxFile = 0;
-  // Buffer: the chosen file's name without its folder.
+  // File-name bytes, a buffer: the chosen file's name without its folder.
   std::string lpstrFileTitle;
   DWORD nMaxFileTitle = 0;
+  // File-name bytes.
   std::string lpstrInitialDir;
+  // Code-page text: the dialog's title.
   std::string lpstrTitle;
   DWORD Flags = 0;
   WORD nFileOffset = 0;
   WORD nFileExtension = 0;
-  // Appended, after a dot, to a name typed without an extension; none appends nothing.
+  // Code-page text appended, after a dot, to a name typed without an extension; none appends
+  // nothing.
   std::optional<std::string> lpstrDefExt;
   LPARAM lCustData = 0;
   const void* lpfnHook = nullptr;

@@ -34,7 +34,11 @@ constexpr int vbHourglass = 11;
 
 // Message box styles and answers.
 constexpr int vbOKOnly = 0;
+constexpr int vbOKCancel = 1;
+constexpr int vbAbortRetryIgnore = 2;
+constexpr int vbYesNoCancel = 3;
 constexpr int vbYesNo = 4;
+constexpr int vbRetryCancel = 5;
 constexpr int vbCritical = 16;
 constexpr int vbQuestion = 32;
 constexpr int vbExclamation = 48;
@@ -43,6 +47,9 @@ constexpr int vbDefaultButton2 = 256;
 constexpr int vbSystemModal = 4096;
 constexpr int vbOK = 1;
 constexpr int vbCancel = 2;
+constexpr int vbAbort = 3;
+constexpr int vbRetry = 4;
+constexpr int vbIgnore = 5;
 constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 

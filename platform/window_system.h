@@ -1,5 +1,27 @@
 // Window-system operations of the window utilities, named and valued as the window-system calls
 // they stand for. Strings go over in the system code page; a null pointer matches anything.
+//
+// How each backend gives a call its effect (Win32 makes the call itself; fake records every call):
+//
+// | the logic calls               | Qt on X11 (qt_windows.cpp)                 | fake            |
+// | ----------------------------- | ------------------------------------------ | --------------- |
+// | ReleaseCapture                | releases Qt's mouse grab                   |                 |
+// | SendMessageA WM_NCLBUTTONDOWN | the manager's move (_NET_WM_MOVERESIZE by  | runs the test's |
+// |   HTCAPTION                   | startSystemMove), else the own move loop;  | move loop       |
+// |                               | returns once the button is released        |                 |
+// | Get/SetWindowLongA GWL_STYLE  | a style word per window; BS_MULTILINE lets | a style word    |
+// |                               | a button's caption wrap                    | per window      |
+// | GetSystemMenu + RemoveMenu    | the window refuses the manager's close     |                 |
+// |   SC_CLOSE                    | (WM_DELETE_WINDOW) and Alt+F4              |                 |
+// | FindWindowA with the title    | the _NET_WM_WINDOW_TYPE_DESKTOP window,    | the scripted    |
+// |   kProgramManagerTitle        | else the root window                       | windows         |
+// | SetParent(frame, desktop)     | _NET_WM_STATE_BELOW, _STICKY,              | a parent kept   |
+// |                               | _SKIP_TASKBAR, _SKIP_PAGER; every desktop  |                 |
+// | SetParent(frame, 0)           | those states cleared; the current desktop  | a parent kept   |
+// | SetWindowPos HWND_TOPMOST,    | _NET_WM_STATE_ABOVE added, removed (EWMH   | a flag kept     |
+// |   HWND_NOTOPMOST              | client messages to the root window)        |                 |
+// | SetWindowPos SWP_SHOWWINDOW, | shown without taking the focus             | shown, not      |
+// |   SWP_NOACTIVATE              |                                            | activated       |
 #pragma once
 
 #include "platform/types.h"
@@ -18,6 +40,8 @@ constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
+// The title of the desktop shell's window, which the pinned mode makes the frame's parent.
+constexpr char16_t kProgramManagerTitle[] = u"Program Manager";
 
 class WindowSystem {
  public:

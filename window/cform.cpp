@@ -17,7 +17,7 @@ void cForm::Window_Move(forms::Form& form) {
 void cForm::CBUnDeform(forms::CommandButton& cCommandButton) {
   const LONG style = GetWindowLongA(cCommandButton.hWnd(), GWL_STYLE);
   SetWindowLongA(cCommandButton.hWnd(), GWL_STYLE,
-                 static_cast<LONG>(static_cast<DWORD>(style) & 0xFFFFDFFFu));
+                 static_cast<LONG>(static_cast<DWORD>(style) & ~static_cast<DWORD>(BS_MULTILINE)));
   cCommandButton.Refresh();
 }
 
@@ -38,7 +38,7 @@ HWND cForm::Find_Window(const std::optional<Text>& FClassName,
 
 void cForm::Window_BottomMost(forms::Form& form, std::int16_t Flg) {
   if (Flg == 1) {
-    const HWND desktop = Find_Window(std::nullopt, u"Program Manager");
+    const HWND desktop = Find_Window(std::nullopt, kProgramManagerTitle);
     SetParent(form.hWnd(), desktop);
   } else {
     SetParent(form.hWnd(), 0);

@@ -45,16 +45,18 @@ QMessageBox::Icon IconOf(int style) {
 std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(int style) {
   using B = QMessageBox;
   switch (style & MB_TYPEMASK) {
-    case 1:
+    case platform::vbOKCancel:
       return {{B::Ok, platform::vbOK}, {B::Cancel, platform::vbCancel}};
-    case 2:
-      return {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}};
-    case 3:
+    case platform::vbAbortRetryIgnore:
+      return {{B::Abort, platform::vbAbort},
+              {B::Retry, platform::vbRetry},
+              {B::Ignore, platform::vbIgnore}};
+    case platform::vbYesNoCancel:
       return {{B::Yes, platform::vbYes}, {B::No, platform::vbNo}, {B::Cancel, platform::vbCancel}};
-    case 4:
+    case platform::vbYesNo:
       return {{B::Yes, platform::vbYes}, {B::No, platform::vbNo}};
-    case 5:
-      return {{B::Retry, 4}, {B::Cancel, platform::vbCancel}};
+    case platform::vbRetryCancel:
+      return {{B::Retry, platform::vbRetry}, {B::Cancel, platform::vbCancel}};
     default:
       return {{B::Ok, platform::vbOK}};
   }

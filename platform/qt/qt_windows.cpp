@@ -29,7 +29,6 @@ constexpr int kNewManagerMilliseconds = 1000;
 const std::vector<std::string> kPinnedStates = {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
                                                 "_NET_WM_STATE_SKIP_TASKBAR",
                                                 "_NET_WM_STATE_SKIP_PAGER"};
-const char* const kDesktopTitle = "Program Manager";
 
 // Follows the mouse with the window until the left button is released, where no window
 // manager runs the move.
@@ -237,8 +236,8 @@ BOOL QtWindows::RemoveMenu(HMENU menu, UINT item, UINT flags) {
 }
 
 HWND QtWindows::FindWindowA(const char* class_name, const char* window_name) {
-  const bool desktop_shell =
-      class_name == nullptr && window_name != nullptr && std::string(window_name) == kDesktopTitle;
+  const bool desktop_shell = class_name == nullptr && window_name != nullptr &&
+                             text::FromAnsi(window_name) == platform::kProgramManagerTitle;
   // Looked for to pin a frame behind every window, which a Wayland client cannot.
   if (desktop_shell) SayModesUnavailable();
   if (!x11::Available()) return FindOwnWindow(class_name, window_name);
