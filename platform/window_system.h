@@ -20,7 +20,7 @@
 // | SetParent(frame, 0)           | those states cleared; the current desktop  | a parent kept   |
 // | SetWindowPos HWND_TOPMOST,    | _NET_WM_STATE_ABOVE added, removed (EWMH   | a flag kept     |
 // |   HWND_NOTOPMOST              | client messages to the root window)        |                 |
-// | SetWindowPos SWP_SHOWWINDOW, | shown without taking the focus             | shown, not      |
+// | SetWindowPos SWP_SHOWWINDOW,  | shown without taking the focus             | shown, not      |
 // |   SWP_NOACTIVATE              |                                            | activated       |
 #pragma once
 
