@@ -45,12 +45,13 @@ std::map<HWND, std::pair<QtFormPeer*, forms::Control*>>& ControlHandles() {
   return handles;
 }
 
-// Window managers that tile every ordinary window over the screen. They float a utility
+// Window managers that tile every ordinary window over the screen: i3, and sway and the other
+// wlroots compositors, whose XWayland manager names itself "wlroots wm". They float a utility
 // window at the size and place it asks for; elsewhere that type could hide the frame while
 // another program is active, so the frame asks for it only here.
 bool TilingManager() {
   const std::string name = x11::ManagerName();
-  return name == "i3";
+  return name == "i3" || name == "wlroots wm";
 }
 
 Qt::WindowFlags FlagsOf(const forms::Form& form) {
