@@ -18,6 +18,7 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/qt/wm_ipc.h"
 #include "platform/qt/x11.h"
 #include "platform/runtime.h"
 
@@ -50,8 +51,7 @@ std::map<HWND, std::pair<QtFormPeer*, forms::Control*>>& ControlHandles() {
 // window at the size and place it asks for; elsewhere that type could hide the frame while
 // another program is active, so the frame asks for it only here.
 bool TilingManager() {
-  const std::string name = x11::ManagerName();
-  return name == "i3" || name == "wlroots wm";
+  return wm_ipc::SpeaksIpc(x11::ManagerName());
 }
 
 Qt::WindowFlags FlagsOf(const forms::Form& form) {

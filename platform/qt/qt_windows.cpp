@@ -183,6 +183,7 @@ void QtWindows::ApplyLayersAgain() {
     if (parent == 0 || QtForms::PeerOf(hwnd) == nullptr) continue;
     x11::ChangeStates(static_cast<x11::Window>(hwnd), kPinnedStates, true);
     x11::SetDesktop(static_cast<x11::Window>(hwnd), x11::kAllDesktops);
+    ipc_sticky_.Request(static_cast<x11::Window>(hwnd), true);
     layer_check_.Expect(static_cast<x11::Window>(hwnd), Layer::Below);
   }
   for (HWND hwnd : topmost_) {
@@ -265,12 +266,14 @@ HWND QtWindows::SetParent(HWND child, HWND new_parent) {
     // Pinned to the desktop: below every ordinary window, on every workspace, in no taskbar.
     x11::ChangeStates(window, kPinnedStates, true);
     x11::SetDesktop(window, x11::kAllDesktops);
+    ipc_sticky_.Request(window, true);
   } else if (previous != 0) {
     x11::ChangeStates(window, {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY"}, false);
     if (peer->Model().Style().ShowInTaskbar) {
       x11::ChangeStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, false);
     }
     x11::SetDesktop(window, x11::CurrentDesktop());
+    ipc_sticky_.Request(window, false);
   }
   layer_check_.Expect(window, LayerOf(child));
   return previous;

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/qt/qt_ipc_sticky.h"
 #include "platform/qt/qt_layer_check.h"
 #include "platform/window_system.h"
 
@@ -46,6 +47,7 @@ class QtWindows : public platform::WindowSystem {
   std::map<HWND, HWND> parents_;  // the desktop window a frame is pinned to
   std::set<HWND> topmost_;
   LayerCheck layer_check_;
+  IpcSticky ipc_sticky_;
 };
 
 }  // namespace tz::qt
