@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QWindow>
 #include <utility>
 
@@ -384,7 +385,7 @@ void QtFormPeer::WindowPlaced() {
   if (decorated_) LearnDecoration(*window_);
   const QRect placed = PlacedGeometry();
   ReportPlacement(!WasRequested(requested_positions_, placed.topLeft()),
-                  !WasRequested(requested_sizes_, placed.size()));
+                  !WasRequested(requested_sizes_, placed.size()), placed);
 }
 
 void QtFormPeer::MoveResizeLoopEnded() {
@@ -392,13 +393,30 @@ void QtFormPeer::MoveResizeLoopEnded() {
   // recognised in it any more.
   requested_positions_.clear();
   requested_sizes_.clear();
-  ReportPlacement(true, true);
+  // A window manager that died during its loop left the window where it had moved it, and
+  // told the toolkit nothing: the model takes the server's place, and the widget is set to it
+  // through the model.
+  const std::optional<QRect> server = ServerGeometry();
+  ReportPlacement(true, true, server.value_or(PlacedGeometry()));
 }
 
-void QtFormPeer::ReportPlacement(bool move, bool resize) {
+std::optional<QRect> QtFormPeer::ServerGeometry() const {
+  const std::optional<x11::Placement> placement = x11::UnmanagedPlacement(window_->winId());
+  if (!placement) return std::nullopt;
+  // The toolkit's own rule for a device position: scaled about its screen's origin.
+  const qreal ratio = window_->devicePixelRatioF();
+  const QPoint origin =
+      window_->screen() != nullptr ? window_->screen()->geometry().topLeft() : QPoint();
+  const QPoint device(placement->x, placement->y);
+  const QRect client(origin + ((device - origin).toPointF() / ratio).toPoint(),
+                     (QSizeF(placement->width, placement->height) / ratio).toSize());
+  return client.adjusted(-decoration_.left, -decoration_.top, decoration_.right,
+                         decoration_.bottom);
+}
+
+void QtFormPeer::ReportPlacement(bool move, bool resize, const QRect& placed) {
   if (window_ == nullptr || reporting_) return;
   const platform::ScreenInfo& screen = platform::Screen();
-  const QRect placed = PlacedGeometry();
   const QRect model = PixelRect(form_);
   reporting_ = true;
   if (move && placed.topLeft() != model.topLeft()) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "platform/forms/form.h"
 #include "platform/forms/peer.h"
@@ -61,9 +62,11 @@ class QtFormPeer : public forms::FormPeer {
   QRect PlacedGeometry() const;
   // The widget's client area for an outer rectangle: inside the decoration of a decorated one.
   QRect ClientRect(const QRect& outer) const;
-  // Passes what the window shows into the model; the model's answer (the layout rule's
+  // Passes the window's outer rectangle into the model; the model's answer (the layout rule's
   // correction) is requested once afterwards, only where it differs from the window.
-  void ReportPlacement(bool move, bool resize);
+  void ReportPlacement(bool move, bool resize, const QRect& placed);
+  // The outer rectangle the X server holds while no window manager keeps the window.
+  std::optional<QRect> ServerGeometry() const;
   void ApplyVisible(forms::Control& control);
   void ShowFirstTime();
   void ApplySmallestSize();

@@ -347,6 +347,25 @@ void Restack(Window window, bool top) {
   XFlush(display);
 }
 
+std::optional<Placement> UnmanagedPlacement(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return std::nullopt;
+  Window root = 0, parent = 0, child = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return std::nullopt;
+  if (children != nullptr) XFree(children);
+  if (parent != root) return std::nullopt;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+    return std::nullopt;
+  }
+  // The window's inside, where the toolkit places it, lies within its X border.
+  if (XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child) == 0) return std::nullopt;
+  return Placement{x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
 std::uint32_t CurrentDesktop() {
   Display* display = XDisplay();
   if (display == nullptr) return 0;

@@ -53,6 +53,17 @@ void Map(Window window);
 // Puts the window at the top or the bottom of its siblings' stacking order, once.
 void Restack(Window window, bool top);
 
+// A window's place on the screen and its size, in the screen's device pixels.
+struct Placement {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Placement&) const = default;
+};
+// Where the X server holds one of our top-level windows while no window manager keeps it in a
+// frame of its own (none runs, or the one that did has died and the window is back on the
+// root): then nobody tells the toolkit of changes the dead manager made, and the server's
+// answer is the truth. Nothing while a manager holds the window.
+std::optional<Placement> UnmanagedPlacement(Window window);
+
 // Managed top-level windows (_NET_CLIENT_LIST), else the root window's mapped children.
 std::vector<Window> TopLevelWindows();
 // The window's title (_NET_WM_NAME, else WM_NAME) in UTF-8, and its WM_CLASS class.

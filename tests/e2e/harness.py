@@ -32,9 +32,12 @@ WINDOW_MANAGERS = {
     "twm": ["twm"],
     "awesome": ["awesome"],
     "i3": ["i3"],
+    "fluxbox": ["fluxbox"],
+    "icewm": ["icewm"],
+    "jwm": ["jwm"],
 }
 # The ones that announce themselves through _NET_SUPPORTING_WM_CHECK.
-EWMH_MANAGERS = {"openbox", "awesome", "i3"}
+EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm"}
 
 
 class WaitTimeout(AssertionError):
@@ -567,15 +570,19 @@ class Desktop:
 
     def drag(self, start, end, button=1, steps=20):
         """Presses at start, moves to end in small steps, releases there."""
-        (x0, y0), (x1, y1) = start, end
-        self.move(x0, y0)
+        self.move(*start)
         self.press(button)
+        self.glide(start, end, steps)
+        self.release(button)
+
+    def glide(self, start, end, steps=20):
+        """Moves the pointer from start to end in small steps, buttons as they are."""
+        (x0, y0), (x1, y1) = start, end
         path = []
         for i in range(1, steps + 1):
             path += ["mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps,
                      "sleep", "0.02"]
         self.xdotool(*path)
-        self.release(button)
 
     def key(self, *names):
         for name in names:

@@ -2,6 +2,7 @@
 decorate it anyway: dragged under twm and awesome's default configuration,
 floated and dragged under i3,
 kept pinned when openbox is replaced, still dragged after openbox is killed,
+left where openbox or fluxbox moved it when either is killed mid-drag,
 given the mode chosen before a manager started, and never left at a border
 dragged down to a few pixels.
 
@@ -142,6 +143,24 @@ class ManagerLifeTest(unittest.TestCase):
             self.assertEqual((resized.x, resized.y, resized.width, resized.height),
                              (g.x, g.y, g.width + 30, g.height + 20), "resized by its own loop")
             frame.alive()
+
+    def test_manager_killed_mid_drag_leaves_the_frame_where_it_moved_it(self):
+        for wm in ("openbox", "fluxbox"):
+            with self.subTest(wm=wm), harness.Desktop(wm=wm) as d:
+                frame = Frame(self, d)
+                frame.wait_managed()
+                g = frame.geometry()
+                start = (g.x + 60, g.y + 60)
+                d.move(*start)
+                d.press()
+                d.glide(start, (start[0] + 40, start[1] + 20), steps=10)
+                frame.wait_at(g.x + 40, g.y + 20, "%s's move loop" % wm)
+                d.kill_wm()
+                d.glide((start[0] + 40, start[1] + 20), (start[0] + 80, start[1] + 40), steps=10)
+                d.release()
+                # The program's own loop starts from the place the dead manager left.
+                frame.drag_by(30, 20)
+                frame.alive()
 
     def test_manager_started_late_takes_the_chosen_mode(self):
         for mode in (1, 3):
