@@ -28,6 +28,10 @@ const Text& PictureFilter() {
       {u"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)", u"*.bmp"},
       {u"JPEGﾌｧｲﾙ (*.jpg;*.jpeg)", u"*.jpg;*.jpeg"},
       {u"ﾒﾀﾌｧｲﾙ (*.wmf)", u"*.wmf"},
+      // The formats decoded beyond the first three, and any file, which is known by its content.
+      {u"その他の画像 (*.png;*.gif;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff)",
+       u"*.png;*.gif;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff"},
+      {u"すべてのﾌｧｲﾙ (*.*)", u"*.*"},
   });
   return filter;
 }

@@ -27,7 +27,10 @@ const std::string kPictureFilter =
     "ﾋﾟｸﾁｬｰﾌｧｲﾙ (*.bmp;*.jpg;*.jpeg;*.wmf)\0*.bmp;*.jpg;*.jpeg;*.wmf\0"
     "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)\0*.bmp\0"
     "JPEGﾌｧｲﾙ (*.jpg;*.jpeg)\0*.jpg;*.jpeg\0"
-    "ﾒﾀﾌｧｲﾙ (*.wmf)\0*.wmf\0\0"s;
+    "ﾒﾀﾌｧｲﾙ (*.wmf)\0*.wmf\0"
+    "その他の画像 (*.png;*.gif;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff)\0"
+    "*.png;*.gif;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff\0"
+    "すべてのﾌｧｲﾙ (*.*)\0*.*\0\0"s;
 
 class FileDialogsTest : public ProgramTest {
  protected:
