@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/pictures/bmp_decoder.h"
 #include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/library_decoders.h"
 #include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
@@ -64,10 +65,27 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
+bool HoldsAt(std::string_view bytes, std::size_t offset, std::string_view part) {
+  return bytes.size() >= offset && StartsWith(bytes.substr(offset), part);
+}
+
+// The formats that a library decodes, known by their first bytes.
+using LibraryDecoder = std::optional<DecodedPicture> (*)(std::string_view, int, int);
+LibraryDecoder LibraryFormat(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n"sv)) return DecodePng;
+  if (StartsWith(bytes, "GIF87a"sv) || StartsWith(bytes, "GIF89a"sv)) return DecodeGif;
+  if (StartsWith(bytes, "RIFF"sv) && HoldsAt(bytes, 8, "WEBP"sv)) return DecodeWebp;
+  // An ISO media file (HEIC, AVIF and their kin) begins with its file type box.
+  if (HoldsAt(bytes, 4, "ftyp"sv)) return DecodeHeif;
+  if (StartsWith(bytes, "II*\0"sv) || StartsWith(bytes, "MM\0*"sv)) return DecodeTiff;
+  return nullptr;
+}
+
 bool IsMetafile(std::string_view bytes) {
   return !StartsWith(bytes, "BM") && !StartsWith(bytes, "\xFF\xD8\xFF") &&
          !StartsWith(bytes, std::string_view("\0\0\1\0", 4)) &&
-         !StartsWith(bytes, std::string_view("\0\0\2\0", 4));
+         !StartsWith(bytes, std::string_view("\0\0\2\0", 4)) && !LibraryFormat(bytes);
 }
 
 }  // namespace
@@ -78,6 +96,8 @@ std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_widt
         BmpDeclaredSize(bytes), [&] { return DecodeBmp(bytes); }, fit_width, fit_height);
   }
   if (StartsWith(bytes, "\xFF\xD8\xFF")) return FromJpeg(DecodeJpeg(bytes, fit_width, fit_height));
+  if (const LibraryDecoder decode = LibraryFormat(bytes))
+    return decode(bytes, fit_width, fit_height);
   if (!IsMetafile(bytes)) {
     auto icon = FromRaster(
         IconDeclaredSize(bytes), [&] { return DecodeIcon(bytes); }, fit_width, fit_height);

@@ -1,5 +1,6 @@
 // The forms runtime's picture loader without the toolkit: a picture file's bytes decoded by
-// their content (BMP, JPEG, WMF, and the icons the program carries), whatever the file's name.
+// their content (BMP, JPEG, WMF, the icons the program carries, and PNG, GIF, WebP, HEIC, AVIF
+// and TIFF through their libraries), whatever the file's name.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +26,11 @@ struct DecodedPicture {
   int natural_width = 0;
   int natural_height = 0;
   Raster raster;
-  // Icons have transparent pixels; other bitmaps are opaque.
+  // Icons, and pictures of the formats that carry transparency, have transparent pixels, drawn
+  // over the frame colour; other bitmaps are opaque. Premultiplied: each colour already
+  // multiplied by its alpha (as the pictures of the library decoders are), else straight.
   bool has_alpha = false;
+  bool premultiplied = false;
   // A metafile's bytes and what was parsed from them (its records point into the bytes).
   std::shared_ptr<const std::string> metafile_bytes;
   Metafile metafile;

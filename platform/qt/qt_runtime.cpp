@@ -152,12 +152,14 @@ void QtRuntime::End() {
 namespace {
 
 // The pixels become the image's own, without a copy.
-QImage ImageOf(pictures::Raster raster, bool alpha) {
+QImage ImageOf(pictures::Raster raster, bool alpha, bool premultiplied) {
   auto* pixels = new std::vector<std::uint32_t>(std::move(raster.pixels));
   return QImage(
       reinterpret_cast<uchar*>(pixels->data()), raster.width, raster.height,
       static_cast<qsizetype>(raster.width) * 4,
-      alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+      !alpha          ? QImage::Format_RGB32
+      : premultiplied ? QImage::Format_ARGB32_Premultiplied
+                      : QImage::Format_ARGB32,
       [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
 }
 
@@ -177,8 +179,8 @@ platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, 
     return metafile;
   }
   const QSize natural(decoded->natural_width, decoded->natural_height);
-  return std::make_shared<BitmapPicture>(ImageOf(std::move(decoded->raster), decoded->has_alpha),
-                                         natural);
+  return std::make_shared<BitmapPicture>(
+      ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied), natural);
 }
 
 // The largest size that a picture is fitted to: the widest and the tallest monitor's. The frame

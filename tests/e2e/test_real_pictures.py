@@ -2,7 +2,9 @@
 marker (baseline and progressive, made by ImageMagick) are shown; JPEGs cut
 inside their image data (made by cjpeg) show the rows their data holds, the rest
 grey, a progressive one missing half its last scan shows whole, and one cut
-before its first row is refused; a phone's portrait photo, stored on its side with
+before its first row is refused; PNG, GIF, WebP, HEIC, AVIF and TIFF files made
+by their own producers (ImageMagick, cwebp, heif-enc, tiffcp) are shown, one
+named .jpg too, their transparent parts in the frame colour; a phone's portrait photo, stored on its side with
 Exif orientation 6, gives an upright portrait frame; and a metafile's Hebrew
 text reads from the right, each letter in the cell the record gives it.
 
@@ -40,6 +42,17 @@ def write_jpeg(path, width, height, *options):
                     "jpeg:" + path], input=quadrants_ppm(width, height), check=True)
     with open(path, "rb") as f:
         return f.read()
+
+
+def write_pam(path, width, height, colours):
+    """A PAM of four quadrants of `colours` (RGBA), as ImageMagick reads one."""
+    rows = []
+    for y in range(height):
+        left, right = colours[0:2] if y < height // 2 else colours[2:4]
+        rows.append(bytes(left) * (width // 2) + bytes(right) * (width - width // 2))
+    with open(path, "wb") as f:
+        f.write(b"P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+                % (width, height) + b"".join(rows))
 
 
 def cjpeg(width, height, *options):
@@ -178,6 +191,29 @@ class RealPicturesTest(unittest.TestCase):
         g = self.d.geometry(self.wid)
         self.assertEqual((g.width, g.height), (frame.width, frame.height), "the frame keeps its size")
         self.wait_quadrants(corner, (80, 64), QUADRANTS, "the previous picture still shown")
+
+    def test_each_format_from_its_producer_shows_its_transparent_part_in_the_frame_colour(self):
+        # Each file a different width, so that each load shows by the frame's size.
+        producers = [
+            ("png", "convert {pam} PNG32:{out}"),
+            ("gif", "convert {pam} gif:{out}"),
+            ("webp", "convert {pam} PNG32:{out}.png && cwebp -quiet -lossless {out}.png -o {out}"),
+            ("heic", "convert {pam} PNG32:{out}.png && heif-enc -q 95 {out}.png -o {out}"),
+            ("avif", "convert {pam} PNG32:{out}.png && heif-enc -A -q 95 {out}.png -o {out}"),
+            ("tif", "convert {pam} {out}.tif && tiffcp -c lzw {out}.tif {out}"),
+            ("jpg", "convert {pam} PNG32:{out}"),  # a PNG named .jpg
+        ]
+        colours = [c + (255,) for c in QUADRANTS[:3]] + [(0, 0, 0, 0)]
+        for i, (kind, command) in enumerate(producers):
+            size = (80 + 4 * i, 60)
+            pam = os.path.join(self.appdir, "q%d.pam" % i)
+            write_pam(pam, size[0], size[1], colours)
+            name = "format%d.%s" % (i, kind)
+            subprocess.run(command.format(pam=pam, out=os.path.join(self.appdir, name)),
+                           shell=True, check=True)
+            corner = self.show(name, size)
+            self.wait_quadrants(corner, size, QUADRANTS[:3] + (NAVY,),
+                                "%s's quadrants, its transparent one in the frame colour" % name)
 
     def test_portrait_photo_gives_an_upright_portrait_frame(self):
         corner = self.show("portrait.jpg", (60, 80))

@@ -1,0 +1,105 @@
+// HEIC and AVIF through libheif: the primary image, turned and mirrored as the file says.
+#include "platform/pictures/library_decoders.h"
+
+#ifdef TAZEL_HAVE_LIBHEIF
+
+#include <libheif/heif.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/pictures/fitted_bitmap.h"
+
+namespace tz::pictures {
+
+namespace {
+
+struct Release {
+  void operator()(heif_context* c) const { heif_context_free(c); }
+  void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+  void operator()(heif_image* i) const { heif_image_release(i); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Release>;
+
+// The decoded image's interleaved RGBA bytes as premultiplied words.
+std::optional<Raster> RasterOf(const heif_image* image, bool premultiplied) {
+  const int width = heif_image_get_width(image, heif_channel_interleaved);
+  const int height = heif_image_get_height(image, heif_channel_interleaved);
+  int stride = 0;
+  const std::uint8_t* rgba =
+      heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  if (!rgba || width <= 0 || height <= 0) return std::nullopt;
+  Raster raster{width, height,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
+                                           static_cast<std::size_t>(height))};
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* p = rgba + static_cast<std::ptrdiff_t>(y) * stride;
+    std::uint32_t* out = raster.pixels.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x, p += 4) {
+      out[x] = premultiplied ? (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                                   (std::uint32_t{p[1]} << 8) | p[2]
+                             : Premultiplied(p[0], p[1], p[2], p[3]);
+    }
+  }
+  return raster;
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height) {
+  Owned<heif_context> context(heif_context_alloc());
+  if (!context) return std::nullopt;
+  // libheif's own bound on the pixels of an image: the most a decoder allocates.
+  heif_context_set_maximum_image_size_limit(
+      context.get(), static_cast<int>(std::sqrt(static_cast<double>(kMaxDecodedPixels))));
+  if (heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr)
+          .code != heif_error_Ok) {
+    return std::nullopt;
+  }
+  heif_image_handle* handle_out = nullptr;
+  if (heif_context_get_primary_image_handle(context.get(), &handle_out).code != heif_error_Ok) {
+    return std::nullopt;
+  }
+  Owned<heif_image_handle> handle(handle_out);
+  const Size shown{heif_image_handle_get_width(handle.get()),
+                   heif_image_handle_get_height(handle.get())};
+  // Beside the result: the decoder's planes (up to 16 bits a sample) and the turned copy.
+  const std::uint64_t planes = std::uint64_t{12} *
+                               static_cast<std::uint64_t>(std::max(shown.width, 0)) *
+                               static_cast<std::uint64_t>(std::max(shown.height, 0));
+  if (!WholeDecodeFits(shown, 1, fit_width, fit_height, planes)) return std::nullopt;
+  heif_image* image_out = nullptr;
+  if (heif_decode_image(handle.get(), &image_out, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                        nullptr)
+          .code != heif_error_Ok) {
+    return std::nullopt;
+  }
+  Owned<heif_image> image(image_out);
+  auto raster = RasterOf(image.get(), heif_image_handle_is_premultiplied_alpha(handle.get()) != 0);
+  if (!raster) return std::nullopt;
+  image.reset();
+  return FittedBitmap(std::move(*raster), 1, fit_width, fit_height);
+}
+
+bool HeifDecoding() {
+  return true;
+}
+
+}  // namespace tz::pictures
+
+#else
+
+namespace tz::pictures {
+
+std::optional<DecodedPicture> DecodeHeif(std::string_view, int, int) {
+  return std::nullopt;
+}
+
+bool HeifDecoding() {
+  return false;
+}
+
+}  // namespace tz::pictures
+
+#endif

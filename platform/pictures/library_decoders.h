@@ -1,0 +1,31 @@
+// Pictures of the formats that Debian's own libraries decode: PNG (libpng), GIF (giflib, the
+// first frame), WebP (libwebp, decoded at the size it is shown at), HEIC and AVIF (libheif) and
+// TIFF (libtiff, the first page). Each gives the picture as the frame shows it: turned by the
+// Exif orientation the file carries, its natural size the turned size, shrunk to fit
+// `fit_width` × `fit_height` (0 for no bound), transparency kept as premultiplied alpha. Each is
+// refused before it is decoded when that would take more than kPictureMemoryBudget, and empty
+// for a file its library cannot decode, or where the program was built without that library
+// (the cross build for Windows, whose backend has the system's own decoders).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/pictures/picture_decoder.h"
+
+namespace tz::pictures {
+
+std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height);
+std::optional<DecodedPicture> DecodeGif(std::string_view file, int fit_width, int fit_height);
+std::optional<DecodedPicture> DecodeWebp(std::string_view file, int fit_width, int fit_height);
+std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height);
+std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height);
+
+// Whether this build decodes each of them.
+bool PngDecoding();
+bool GifDecoding();
+bool WebpDecoding();
+bool HeifDecoding();
+bool TiffDecoding();
+
+}  // namespace tz::pictures
