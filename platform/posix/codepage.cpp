@@ -12,14 +12,25 @@ namespace tz::text {
 
 namespace {
 
+// Shift_JIS as iconv has it lacks characters that code page 932 holds (～ ∥ － ￠ ￡ ￢, the NEC
+// and IBM extensions), and the frame data files of the Windows program hold them.
+bool IsShiftJis(const std::string& codeset) {
+  return codeset == "SHIFT_JIS" || codeset == "SHIFT-JIS" || codeset == "SJIS" ||
+         codeset == "MS_KANJI" || codeset == "CSSHIFTJIS";
+}
+
+// The locale's character set as iconv names it.
+std::string LocaleCodePage(const std::string& codeset) {
+  // C and POSIX report ASCII; their files are read as UTF-8, which holds ASCII.
+  if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII") return "UTF-8";
+  if (IsShiftJis(codeset)) return "CP932";
+  return codeset;
+}
+
 std::string& CodePageName() {
   static std::string name = [] {
     std::setlocale(LC_CTYPE, "");
-    std::string codeset = nl_langinfo(CODESET);
-    // C and POSIX report ASCII; their files are read as UTF-8, which holds ASCII.
-    if (codeset.empty() || codeset == "ANSI_X3.4-1968" || codeset == "ASCII")
-      return std::string("UTF-8");
-    return codeset;
+    return LocaleCodePage(nl_langinfo(CODESET));
   }();
   return name;
 }

@@ -121,6 +121,27 @@ class ShiftJisPictureTest(LanguageTest):
         proc, self.frame = self.start("TData01.tzd")
         self.wait_picture(self.frame, "the restored frame to show %s" % name)
 
+    def test_frame_data_of_the_windows_program_reads_back_and_saves_the_same(self):
+        # Characters that code page 932 holds and Shift_JIS lacks, as the Windows program
+        # writes them: ～ 81 60, ∥ 81 61, ① 87 40 (NEC), 髙 FB FC (IBM).
+        name = "旅行～京都∥①髙.bmp"
+        harness.write_bmp(os.path.join(self.appdir, name), 40, 30, GREEN)
+        # (Python's cp932 writes 髙 as EE E0, the NEC-selected copy; Windows as FB FC.)
+        line1 = os.fsencode(self.appdir) + (b"/\x97\xb7\x8d\x73\x81\x60\x8b\x9e\x93\x73"
+                                             b"\x81\x61\x87\x40\xfb\xfc.bmp")
+        with open(os.path.join(self.appdir, "seed.tzd"), "wb") as f:
+            f.write(line1 + b"\r\n300,150,40,30\r\n2\r\n255\r\n")
+        proc, self.frame = self.start("seed.tzd")
+        self.wait_picture(self.frame, "the frame restored with %s" % name)
+
+        self.save(proc)
+        saved = os.path.join(self.appdir, "TData01.tzd")
+        data = harness.wait_for(lambda: os.path.exists(saved) and read_bytes(saved), bool, 30,
+                                "TData01.tzd written")
+        self.assertEqual(data.split(b"\r\n")[0], line1, "the path as the Windows program wrote it")
+        self.d.menu(self.frame, "Up", "Return")  # 終　了
+        self.assertEqual(self.d.wait_exit(proc), 0)
+
 
 class JapaneseDialogsTest(LanguageTest):
     def test_toolkit_dialogs_speak_japanese(self):
