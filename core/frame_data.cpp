@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "core/data_file_numbering.h"
@@ -12,6 +13,7 @@
 #include "core/numeric_text.h"
 #include "core/picture_loading.h"
 #include "dialogs/file_choosers.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
@@ -45,6 +47,25 @@ void Message(const Text& prompt, int style) {
 bool Invalid(int style) {
   Message(kInvalid, style);
   return false;
+}
+
+void SaveFailed() {
+  Message(u"データの保存に失敗しました。", kSystemModalError);
+}
+
+// A character named for the user: itself with its code point, or the byte that a file name
+// holds outside UTF-8 (kept as U+DC80 and up), which no code page shows.
+Text CharacterName(const Text& character) {
+  std::array<char, 16> code{};
+  const char32_t first = character.front();
+  if (character.size() == 1 && first >= 0xDC80 && first <= 0xDCFF) {
+    std::snprintf(code.data(), code.size(), "0x%02X", static_cast<unsigned>(first - 0xDC00));
+    return u"バイト" + text::FromUtf8(code.data());
+  }
+  const char32_t point =
+      character.size() == 2 ? 0x10000 + ((first - 0xD800) << 10) + (character[1] - 0xDC00u) : first;
+  std::snprintf(code.data(), code.size(), "(U+%04X)", static_cast<unsigned>(point));
+  return u"「" + character + u"」" + text::FromUtf8(code.data());
 }
 
 // Line 2 in pixels: the window's left and top edges and its picture area.
@@ -215,6 +236,15 @@ void SaveFrameData() {
     Message(u"絵が読込まれていません。", kSystemModalError);
     return;
   }
+  // A picture path that the code page cannot hold would name another file when read back: the
+  // save is refused before anything is asked, and the character named.
+  const Text not_held = text::FirstCharacterNotHeld(PicturePath);
+  if (!not_held.empty()) {
+    Message(u"データを保存できません。\r\n絵のパスの文字" + CharacterName(not_held) +
+                u"は、この環境の文字コードで書けません。",
+            kSystemModalError);
+    return;
+  }
   if (platform::MsgBox(u"現在の状態を保存します。\r\nよろしいですか？", kSystemModalQuestion,
                        kMessageTitle) != platform::vbYes)
     return;
@@ -223,14 +253,15 @@ void SaveFrameData() {
   const Text proposal = DataFilePath;
   const bool proposal_was_free = !platform::FileExists(proposal);
   BrowseForSaveFile();
-  if (DataFilePath.empty()) return;
+  if (DataFilePath.empty()) {
+    // Only a cancel is silent: a dialog that could not hand back the chosen path (one too long
+    // for its buffer, in a deep folder) failed to save.
+    if (platform::CommDlgExtendedError() != 0) SaveFailed();
+    return;
+  }
   if (proposal_was_free && !ProposalMayBeReplaced(proposal)) return;
   // Written whole beside the old file and renamed over it: a failed write leaves the old file.
-  // A picture path that the code page cannot hold is not written, since it would name another
-  // file when read back.
-  if (!text::CodePageHolds(PicturePath) ||
-      !platform::ReplaceFile(DataFilePath, FrameDataBytes(CurrentFrame())))
-    Message(u"データの保存に失敗しました。", kSystemModalError);
+  if (!platform::ReplaceFile(DataFilePath, FrameDataBytes(CurrentFrame()))) SaveFailed();
 }
 
 bool LoadFrameData(std::int16_t ask) {

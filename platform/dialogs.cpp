@@ -22,6 +22,9 @@ BOOL GetOpenFileNameA(OPENFILENAME& ofn) {
 BOOL GetSaveFileNameA(OPENFILENAME& ofn) {
   return Dispatch(FALSE, [&](Dialogs& d) { return d.GetSaveFileNameA(ofn); });
 }
+DWORD CommDlgExtendedError() {
+  return Dispatch(DWORD{0}, [](Dialogs& d) { return d.CommDlgExtendedError(); });
+}
 BOOL ChooseColorA(CHOOSECOLOR& cc) {
   return Dispatch(FALSE, [&](Dialogs& d) { return d.ChooseColorA(cc); });
 }

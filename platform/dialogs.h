@@ -27,6 +27,8 @@ constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_EXPLORER = 0x00080000;
+// CommDlgExtendedError: the chosen path or name did not fit into its buffer.
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
 // CHOOSECOLOR.Flags
 constexpr DWORD CC_RGBINIT = 0x00000001;
@@ -155,6 +157,8 @@ class Dialogs {
   // path that does not fit into nMaxFile bytes with its NUL.
   virtual BOOL GetOpenFileNameA(OPENFILENAME& ofn) = 0;
   virtual BOOL GetSaveFileNameA(OPENFILENAME& ofn) = 0;
+  // Why the last open or save dialog returned zero: 0 for a cancel, else an FNERR_ value.
+  virtual DWORD CommDlgExtendedError() = 0;
   // Non-zero when the user pressed OK; rgbResult is then the chosen colour.
   virtual BOOL ChooseColorA(CHOOSECOLOR& cc) = 0;
   // Non-zero when the user pressed OK; *lpLogFont and rgbColors are then the choice.
@@ -178,6 +182,7 @@ class Dialogs {
 // The connected backend's dialogs, named as the program calls them.
 BOOL GetOpenFileNameA(OPENFILENAME& ofn);
 BOOL GetSaveFileNameA(OPENFILENAME& ofn);
+DWORD CommDlgExtendedError();
 BOOL ChooseColorA(CHOOSECOLOR& cc);
 BOOL ChooseFontA(CHOOSEFONT& cf);
 PIDLIST SHBrowseForFolder(BROWSEINFO& bi);

@@ -105,6 +105,17 @@ std::string ToUtf8Name(std::u16string_view name) {
   return EncodeUtf8(name, true);
 }
 
+Text FirstCharacterNotHeld(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+    if (!CodePageHolds(character)) return Text(character);
+    i += character.size();
+  }
+  return {};
+}
+
 Text Trim(std::u16string_view text) {
   const auto first = text.find_first_not_of(u' ');
   if (first == std::u16string_view::npos) return {};

@@ -30,6 +30,9 @@ Text FromAnsi(std::string_view bytes);
 
 // True when the code page holds every character of `text`, so that it reads back the same.
 bool CodePageHolds(std::u16string_view text);
+// The first character of `text` (a surrogate pair whole) that the code page cannot hold; empty
+// when it holds them all.
+Text FirstCharacterNotHeld(std::u16string_view text);
 
 // File names as the system's file calls take and give them. On Linux the bytes on disk, UTF-8
 // whatever the locale (as the toolkit and the distributions hold them), a name that is not

@@ -32,7 +32,11 @@ BOOL FakeDialogs::GetSaveFileNameA(platform::OPENFILENAME& ofn) {
 BOOL FakeDialogs::AnswerFileDialog(platform::OPENFILENAME& ofn) {
   if (script_.while_open) script_.while_open();
   const std::optional<Text> chosen = NextAnswer(script_.files);
-  return chosen ? platform::AnswerFileDialog(ofn, *chosen) : FALSE;
+  last_error_ = 0;
+  if (!chosen) return FALSE;
+  if (platform::AnswerFileDialog(ofn, *chosen)) return TRUE;
+  last_error_ = platform::FNERR_BUFFERTOOSMALL;
+  return FALSE;
 }
 
 BOOL FakeDialogs::ChooseColorA(platform::CHOOSECOLOR& cc) {

@@ -13,6 +13,7 @@ class FakeDialogs : public FakeArea, public platform::Dialogs {
   explicit FakeDialogs(FakeBackend& fake) : script_(fake.dialogs) {}
   BOOL GetOpenFileNameA(platform::OPENFILENAME& ofn) override;
   BOOL GetSaveFileNameA(platform::OPENFILENAME& ofn) override;
+  DWORD CommDlgExtendedError() override { return last_error_; }
   BOOL ChooseColorA(platform::CHOOSECOLOR& cc) override;
   BOOL ChooseFontA(platform::CHOOSEFONT& cf) override;
   platform::PIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
@@ -30,6 +31,7 @@ class FakeDialogs : public FakeArea, public platform::Dialogs {
   FakeDialogScript& script_;
   std::map<platform::PIDLIST, Text> item_lists_;
   platform::PIDLIST next_item_list_ = 0x5000;
+  DWORD last_error_ = 0;
 };
 
 }  // namespace tz::fake

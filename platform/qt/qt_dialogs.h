@@ -17,6 +17,7 @@ class QtDialogs : public platform::Dialogs {
  public:
   BOOL GetOpenFileNameA(platform::OPENFILENAME& ofn) override;
   BOOL GetSaveFileNameA(platform::OPENFILENAME& ofn) override;
+  DWORD CommDlgExtendedError() override { return last_error_; }
   BOOL ChooseColorA(platform::CHOOSECOLOR& cc) override;
   BOOL ChooseFontA(platform::CHOOSEFONT& cf) override;
   platform::PIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
@@ -32,6 +33,7 @@ class QtDialogs : public platform::Dialogs {
   platform::GlobalHeap heap_;
   std::map<platform::PIDLIST, QString> item_lists_;
   platform::PIDLIST next_item_list_ = 0x5000;
+  DWORD last_error_ = 0;
 };
 
 namespace dialogs {

@@ -64,7 +64,10 @@ class FileDialog : public QFileDialog {
   bool path_must_exist_;
 };
 
-BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
+// The dialog's answer: TRUE for a chosen file, FALSE for a cancel and, with `error` set, for a
+// failure.
+BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save, DWORD& error) {
+  error = 0;
   FileDialog dialog(dialogs::OwnerWidget(ofn.hwndOwner),
                     (ofn.Flags & platform::OFN_PATHMUSTEXIST) != 0);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -92,7 +95,10 @@ BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
   const QFileInfo chosen(QDir::cleanPath(dialog.selectedFiles().first()));
-  if (!platform::AnswerFileDialog(ofn, FromQString(chosen.absoluteFilePath()))) return FALSE;
+  if (!platform::AnswerFileDialog(ofn, FromQString(chosen.absoluteFilePath()))) {
+    error = platform::FNERR_BUFFERTOOSMALL;
+    return FALSE;
+  }
   ofn.nFilterIndex =
       static_cast<DWORD>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0) + 1);
   return TRUE;
@@ -101,11 +107,11 @@ BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save) {
 }  // namespace
 
 BOOL QtDialogs::GetOpenFileNameA(platform::OPENFILENAME& ofn) {
-  return RunFileDialog(ofn, false);
+  return RunFileDialog(ofn, false, last_error_);
 }
 
 BOOL QtDialogs::GetSaveFileNameA(platform::OPENFILENAME& ofn) {
-  return RunFileDialog(ofn, true);
+  return RunFileDialog(ofn, true, last_error_);
 }
 
 }  // namespace tz::qt

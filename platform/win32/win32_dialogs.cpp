@@ -51,6 +51,10 @@ tz::BOOL Win32Dialogs::GetSaveFileNameA(OPENFILENAME& ofn) {
   return RunFileDialog(ofn, [](OPENFILENAMEA* native) { return ::GetSaveFileNameA(native); });
 }
 
+tz::DWORD Win32Dialogs::CommDlgExtendedError() {
+  return ::CommDlgExtendedError();
+}
+
 tz::BOOL Win32Dialogs::ChooseColorA(tz::platform::CHOOSECOLOR& cc) {
   CHOOSECOLORA native{};
   native.lStructSize = sizeof native;

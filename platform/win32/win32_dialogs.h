@@ -10,6 +10,7 @@ class Win32Dialogs : public tz::platform::Dialogs {
  public:
   tz::BOOL GetOpenFileNameA(tz::platform::OPENFILENAME& ofn) override;
   tz::BOOL GetSaveFileNameA(tz::platform::OPENFILENAME& ofn) override;
+  tz::DWORD CommDlgExtendedError() override;
   tz::BOOL ChooseColorA(tz::platform::CHOOSECOLOR& cc) override;
   tz::BOOL ChooseFontA(tz::platform::CHOOSEFONT& cf) override;
   tz::platform::PIDLIST SHBrowseForFolder(tz::platform::BROWSEINFO& bi) override;

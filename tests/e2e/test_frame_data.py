@@ -101,6 +101,27 @@ class FrameDataTest(unittest.TestCase):
         harness.wait_for(painted, lambda p: p == (RED, GREEN), 30,
                          "the red frame (colour 255) around the green picture")
 
+    def test_save_in_a_folder_too_deep_for_the_save_dialog_says_so(self):
+        deep = os.path.join(self.appdir, "a" * 120, "b" * 120)
+        os.makedirs(deep)
+        program = harness.copy_program(deep, PROGRAM)
+        write_data_file(os.path.join(deep, "seed.tzd"), self.picture, "300,150,40,30", 2, 255)
+        proc = self.d.start([program, "seed.tzd"], cwd=deep)
+        wid = self.d.find_window(proc, wm_class="tazel")
+        self.d.wait_painted(self.d.geometry(wid), what="the restored frame")
+        self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # 読込み，保存 > Tazelﾃﾞｰﾀの保存
+        question = self.d.wait_titled(proc, '"The Tazel"', "the question")
+        self.d.key("Return")  # Yes
+        self.d.wait_closed(question, what="the question to close")
+        dialog = self.d.wait_titled(proc, '"データの保存"', "the save dialog")
+        self.d.xdotool("type", "--delay", 20, "TData01.tzd")
+        self.d.key("Return")
+        self.d.wait_closed(dialog, what="the save dialog to close")
+        box = self.d.wait_titled(proc, '"The Tazel"', "the failure message after the save dialog")
+        self.assertEqual(sorted(os.listdir(deep)), ["seed.tzd", "tazel"], "nothing written")
+        self.d.key("Return")
+        self.d.wait_closed(box, what="the message to close")
+
     def test_invalid_file_shows_its_message_before_the_default_frame(self):
         write_data_file(os.path.join(self.appdir, "bad.tzd"), self.picture,
                         "100,50,40,30", 7, 255)

@@ -186,17 +186,21 @@ TEST_F(FrameDataTest, SavedBytesInTheCodePage) {
 
 // A picture's name is used as the file system holds it (UTF-8, or bytes that are not UTF-8),
 // whatever the code page; the frame data file holds it in the code page, and a save whose
-// picture path the code page cannot hold is refused rather than written as another name.
+// picture path the code page cannot hold is refused, naming the character, before the question
+// rather than written as another name.
 TEST_F(FrameDataTest, PictureNamesAsOnDiskInEveryCodePage) {
   const struct {
     const char* code_page;
     std::string name;   // on disk
     std::string saved;  // the path line's name in the file; empty: the save is refused
+    const char16_t* refusal = u"";
   } cases[] = {
       {"CP932", "\xE5\x86\x99\xE7\x9C\x9F.bmp", "\x8E\xCA\x90^.bmp"},  // 写真.bmp
       {"UTF-8", "caf\xE9.bmp", "caf\xE9.bmp"},
-      {"CP932", "caf\xC3\xA9.bmp", ""},  // café.bmp: code page 932 has no é
-      {"CP932", "caf\xE9.bmp", ""},
+      // café.bmp: code page 932 has no é
+      {"CP932", "caf\xC3\xA9\xF0\x9F\x98\x80.bmp", "", u"「é」(U+00E9)"},
+      {"CP932", "\xF0\x9F\x98\x80.bmp", "", u"「😀」(U+1F600)"},
+      {"CP932", "caf\xE9.bmp", "", u"バイト0xE9"},
   };
   const std::string saved_code_page = text::CodePage();
   for (const auto& c : cases) {
@@ -210,12 +214,18 @@ TEST_F(FrameDataTest, PictureNamesAsOnDiskInEveryCodePage) {
     LoadPictureFile();
     EXPECT_EQ(PicturePath, picture);
     EXPECT_EQ(ClientWidthPixels(), 8 + 24) << "the picture was not loaded";
-    Save(TextPathOf("TData01.tzd"));
     if (c.saved.empty()) {
-      EXPECT_EQ(Prompts().back(), u"データの保存に失敗しました。");
-      EXPECT_FALSE(std::filesystem::exists(PathOf("TData01.tzd")));
+      fake_.message_boxes.clear();
+      fake_.dialogs.save_dialogs.clear();
+      SaveFrameData();
+      EXPECT_EQ(Prompts(),
+                std::vector<Text>{u"データを保存できません。\r\n絵のパスの文字" + Text(c.refusal) +
+                                  u"は、この環境の文字コードで書けません。"});
+      EXPECT_TRUE(fake_.dialogs.save_dialogs.empty());
+      EXPECT_EQ(Pixels(Frame().Img_Pic.Picture()->Width()), 8) << "the picture still shows";
       continue;
     }
+    Save(TextPathOf("TData01.tzd"));
     const std::string bytes = ReadBack("TData01.tzd");
     EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), text::ToAnsi(TextPathOf("")) + c.saved);
     Start();
@@ -340,6 +350,22 @@ TEST_F(FrameDataTest, ProposalSavedMeanwhileByAnotherFrameIsReplacedOnlyOnYes) {
     const std::string name = c.chosen == TextPathOf("TData01.tzd") ? "TData01.tzd" : "other.tzd";
     EXPECT_EQ(ReadBack(name) != "other frame", c.replaced);
   }
+}
+
+// In a program folder deeper than the save dialog's buffer the proposal does not fit and the
+// chosen path cannot be handed back: that failure is reported, a cancel is not.
+TEST_F(FrameDataTest, SaveInAFolderDeeperThanTheDialogsBufferSaysSo) {
+  PicturePath = u"/p.bmp";
+  const std::filesystem::path deep = temp_dir_ / std::string(120, 'a') / std::string(120, 'b');
+  std::filesystem::create_directories(deep);
+  AppDir = text::FromUtf8(deep.string());
+  Save(text::FromUtf8((deep / "TData01.tzd").string()));
+  EXPECT_EQ(Proposal(), Text()) << "the proposal does not fit";
+  EXPECT_EQ(fake_.message_boxes.back(),
+            (fake::MessageBoxCall{u"データの保存に失敗しました。", 4112, u"The Tazel"}));
+  EXPECT_TRUE(std::filesystem::is_empty(deep));
+  Save(std::nullopt);
+  EXPECT_EQ(Prompts().back(), kQuestion) << "a cancel says nothing";
 }
 
 TEST_F(FrameDataTest, FailedWriteIsReported) {
