@@ -36,6 +36,7 @@ constexpr int kSizableBorder = 4;
 constexpr std::size_t kRememberedRequests = 8;
 // Handles of controls lie above every X window id (those have 29 bits).
 constexpr HWND kFirstControlHandle = 0x7F000000;
+const std::string kAbove = "_NET_WM_STATE_ABOVE";
 
 std::map<HWND, QtFormPeer*>& Peers() {
   static std::map<HWND, QtFormPeer*> peers;
@@ -53,6 +54,17 @@ std::map<HWND, std::pair<QtFormPeer*, forms::Control*>>& ControlHandles() {
 // another program is active, so the frame asks for it only here.
 bool TilingManager() {
   return wm_ipc::SpeaksIpc(x11::ManagerName());
+}
+
+// Whether one of the program's windows other than `window` is kept in front of the others.
+bool OtherWindowInFront(const QWidget& window) {
+  for (const auto& [hwnd, peer] : Peers()) {
+    const QWidget* other = peer->Window();
+    if (other == nullptr || other == &window || !other->isVisible()) continue;
+    const std::vector<std::string> states = x11::States(other->winId());
+    if (std::find(states.begin(), states.end(), kAbove) != states.end()) return true;
+  }
+  return false;
 }
 
 Qt::WindowFlags FlagsOf(const forms::Form& form) {
@@ -290,12 +302,18 @@ void QtFormPeer::ApplyVisible(forms::Control& control) {
 // Qt shows a window's child widgets before it asks for the window to be mapped, and that work
 // delays the map. The first time, the window is mapped with its controls hidden and they are
 // shown right after: they are in place before its first paint, which comes from the event loop.
+// A dialog comes up in front of the frames and takes the focus; a window manager that keeps
+// newer windows from taking the focus is asked for it with the time of the user's command.
 void QtFormPeer::ShowFirstTime() {
   shown_before_ = true;
   QWidget* controls = window_->Client();
   controls->hide();
+  if (decorated_) OpenInFrontOfOwnWindows(*window_);
   window_->show();
   ApplySmallestSize();
+  if (decorated_ && !window_->testAttribute(Qt::WA_ShowWithoutActivating)) {
+    window_->activateWindow();
+  }
   x11::Flush();
   controls->show();
 }
@@ -357,6 +375,7 @@ void QtFormPeer::Changed(forms::Control& control, forms::Change what) {
     case forms::Change::Activate:
       if (&control == &form_) {
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        if (decorated_) OpenInFrontOfOwnWindows(*window_);
         window_->show();
         window_->raise();
         window_->activateWindow();
@@ -455,6 +474,10 @@ forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {
   QAction* chosen = popup.exec(QCursor::pos());
   auto it = actions.find(chosen);
   return it != actions.end() ? it->second : nullptr;
+}
+
+void OpenInFrontOfOwnWindows(QWidget& window) {
+  if (OtherWindowInFront(window)) x11::ChangeStates(window.winId(), {kAbove}, true);
 }
 
 std::unique_ptr<forms::FormPeer> QtForms::CreatePeer(forms::Form& form) {

@@ -15,6 +15,10 @@
 
 namespace tz::qt {
 
+// Puts a window that opens (a dialog, a message box) into the always-on-top band when another
+// of the program's windows is kept there, so that it does not open behind that frame.
+void OpenInFrontOfOwnWindows(QWidget& window);
+
 class FormWindow;
 
 class QtFormPeer : public forms::FormPeer {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/qt/qt_decoration.h"
+#include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -29,7 +30,8 @@ OwnedMessageBox::OwnedMessageBox(Icon icon, const QString& title, const QString&
     : QMessageBox(icon, title, text), owner_(Owner()) {}
 
 void OwnedMessageBox::showEvent(QShowEvent* event) {
-  QMessageBox::showEvent(event);  // which gives the box its size
+  OpenInFrontOfOwnWindows(*this);  // before the window is mapped
+  QMessageBox::showEvent(event);   // which gives the box its size
   QRect area = owner_ != nullptr ? owner_->frameGeometry() : QRect();
   if (area.isEmpty()) {
     const platform::PixelRect primary = platform::Screen().Monitors().front();

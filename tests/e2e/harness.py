@@ -35,9 +35,11 @@ WINDOW_MANAGERS = {
     "fluxbox": ["fluxbox"],
     "icewm": ["icewm"],
     "jwm": ["jwm"],
+    # xfwm4 waits long for the settings service without a session bus.
+    "xfwm4": ["dbus-run-session", "xfwm4"],
 }
 # The ones that announce themselves through _NET_SUPPORTING_WM_CHECK.
-EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm"}
+EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm", "xfwm4"}
 
 
 class WaitTimeout(AssertionError):

@@ -186,5 +186,41 @@ class ShortcutDialogTest(unittest.TestCase):
         self.check_link(link, None)
 
 
+class InFrontOfAFrameInFrontTest(unittest.TestCase):
+    """The dialog opens over a frame kept in front (both centred, so they overlap), with the
+    keyboard focus, and the frame stays in front."""
+
+    def test_dialog_over_a_frame_in_front(self):
+        for wm in ("openbox", "xfwm4"):
+            with self.subTest(wm=wm), harness.Desktop(wm=wm) as d:
+                appdir = d.temp_dir("appdir")
+                proc = d.start([harness.copy_program(appdir, PROGRAM)], cwd=appdir)
+                frame = d.find_window(proc, wm_class="tazel")
+                d.wait_painted(d.geometry(frame), what="the frame")
+                d.menu(frame, "Down", "Down", "Right", "Return")  # 常に手前に表示
+                harness.wait_for(lambda: d.xprop(frame, "_NET_WM_STATE") or "",
+                                 lambda s: "_NET_WM_STATE_ABOVE" in s, 30, "the frame in front")
+                g = d.geometry(frame)
+                d.menu(frame, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+                dialog = d.wait_titled(proc, DIALOG_TITLE, "the shortcut dialog")
+
+                def dialog_over_frame():
+                    order = [int(w, 16) for w in
+                             re.findall(r"0x[0-9a-f]+", d.xprop("root", "_NET_CLIENT_LIST_STACKING"))]
+                    return order.index(dialog) > order.index(frame), order
+                harness.wait_for(dialog_over_frame, lambda v: v[0], 30,
+                                 "the dialog stacked over the frame (bottom to top)")
+                # What the middle of the frame shows is the dialog's face, not the frame's.
+                centre = (g.x + g.width // 2, g.y + g.height // 2)
+                harness.wait_for(lambda: d.screenshot().pixel(*centre),
+                                 lambda p: p != (0, 0, 128) and p != (255, 255, 255), 30,
+                                 "the dialog's pixels at the frame's centre %s" % (centre,))
+                self.assertIn("_NET_WM_STATE_ABOVE", d.xprop(frame, "_NET_WM_STATE"),
+                              "the frame stays in front")
+                d.key("space")  # to the dialog: OK, with its empty name refused
+                box = d.wait_titled(proc, BOX_TITLE, "the name message over the frame")
+                self.assertIsNotNone(box)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
