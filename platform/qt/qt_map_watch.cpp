@@ -13,7 +13,8 @@ namespace tz::qt {
 
 namespace {
 
-// Pauses before each look; a window still unmapped after the last is left to the manager.
+// Pauses before each look: the window is asked for again at every look but the last, after
+// which it is left to the manager.
 constexpr int kLooksMilliseconds[] = {500, 1000, 2000, 4000, 8000};
 constexpr const char* kWatched = "_tazel_map_watched";
 
@@ -35,16 +36,24 @@ class MapWatch : public QObject {
   }
 
   void Next() {
-    if (look_ == std::size(kLooksMilliseconds)) {
-      LogOnce("the window manager has not shown a window after asking again; it stays hidden");
-      deleteLater();
-      return;
-    }
     QTimer::singleShot(kLooksMilliseconds[look_++], this, [this] { Look(); });
   }
 
+  // A window that the program has hidden or minimised since, that the manager shows, or that
+  // the manager hides on purpose (minimised by the user, on another workspace) is not asked
+  // for: a map request would undo the user's minimise.
+  bool Unwanted() const {
+    if (window_ == nullptr || !window_->isVisible() || window_->isMinimized()) return true;
+    return x11::Mapped(window_->winId()) || x11::HiddenByManager(window_->winId());
+  }
+
   void Look() {
-    if (window_ == nullptr || !window_->isVisible() || x11::Mapped(window_->winId())) {
+    if (Unwanted()) {
+      deleteLater();
+      return;
+    }
+    if (look_ == std::size(kLooksMilliseconds)) {
+      LogOnce("the window manager has not shown a window after asking again; no more asking");
       deleteLater();
       return;
     }

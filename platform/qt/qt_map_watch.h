@@ -11,7 +11,8 @@ namespace tz::qt {
 
 // Watches every top-level window the program shows (menus and tooltips aside, which the
 // window manager does not map) until it is mapped, and asks again, a few times with growing
-// pauses, while it is not. Call once the application object exists.
+// pauses, while it is not, the program still wants it shown and the manager does not hide it
+// on purpose (minimised, on another workspace). Call once the application object exists.
 void InstallMapWatch();
 
 }  // namespace tz::qt

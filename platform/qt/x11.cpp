@@ -33,12 +33,26 @@ Display* XDisplay() {
 // round trip; Xlib keeps them, so that each later XInternAtom is answered without asking the
 // server.
 constexpr const char* kAtomNames[] = {
-    "_NET_WM_STATE",        "_NET_WM_STATE_ABOVE",        "_NET_WM_STATE_BELOW",
-    "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-    "_NET_WM_DESKTOP",      "_NET_CURRENT_DESKTOP",       "_NET_SUPPORTING_WM_CHECK",
-    "_NET_SUPPORTED",       "_NET_CLIENT_LIST",           "_NET_WM_NAME",
-    "UTF8_STRING",          "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_DESKTOP",
-    "_NET_WM_MOVERESIZE",   "_NET_FRAME_EXTENTS",         "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_BELOW",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_DESKTOP",
+    "_NET_CURRENT_DESKTOP",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_SUPPORTED",
+    "_NET_CLIENT_LIST",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_MOVERESIZE",
+    "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "WM_STATE",
 };
 
 void InternAtomsOnce(Display* display) {
@@ -327,6 +341,21 @@ bool Supported(const std::string& name) {
 bool Mapped(Window window) {
   Display* display = XDisplay();
   return display != nullptr && IsMapped(display, window);
+}
+
+bool HiddenByManager(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return false;
+  constexpr unsigned long kIconicState = 3;
+  const auto wm_state = LongProperty(display, window, "WM_STATE", AtomOf(display, "WM_STATE"));
+  if (!wm_state.empty() && wm_state.front() == kIconicState) return true;
+  const auto states = LongProperty(display, window, "_NET_WM_STATE", XA_ATOM);
+  if (std::find(states.begin(), states.end(), AtomOf(display, "_NET_WM_STATE_HIDDEN")) !=
+      states.end()) {
+    return true;
+  }
+  const std::optional<std::uint32_t> desktop = Desktop(window);
+  return desktop && *desktop != kAllDesktops && *desktop != CurrentDesktop();
 }
 
 void Map(Window window) {

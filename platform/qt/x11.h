@@ -48,6 +48,9 @@ bool Supported(const std::string& name);
 void OnManagerStarted(std::function<void()> started);
 // True while the window is mapped (the window manager has shown it).
 bool Mapped(Window window);
+// True when the window manager keeps the window hidden on purpose: iconified (WM_STATE Iconic,
+// _NET_WM_STATE_HIDDEN) or on a workspace other than the current one.
+bool HiddenByManager(Window window);
 // Asks for the window to be mapped (again).
 void Map(Window window);
 // Puts the window at the top or the bottom of its siblings' stacking order, once.

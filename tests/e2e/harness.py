@@ -74,6 +74,18 @@ def wait_for(probe, check=bool, timeout=30.0, what="condition", interval=0.05):
         interval = min(interval * 1.5, 0.5)
 
 
+def holds(probe, check, seconds, what, interval=0.1):
+    """Polls probe() for `seconds` and fails at once, naming what it saw, when
+    check(result) does not hold: for what must stay as it is, where there is no
+    later event to wait for."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = probe()
+        if not check(value):
+            raise AssertionError("%s for %.0f s; saw %r" % (what, seconds, value))
+        time.sleep(interval)
+
+
 def program_path():
     """The tazel executable under test: argv[1], $TAZEL or build/tazel."""
     if len(sys.argv) > 1 and not sys.argv[1].startswith("-"):

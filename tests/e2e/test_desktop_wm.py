@@ -3,6 +3,7 @@ decorate it anyway: dragged under twm and awesome's default configuration,
 floated and dragged under i3,
 kept pinned when openbox is replaced, still dragged after openbox is killed,
 left where openbox or fluxbox moved it when either is killed mid-drag,
+left minimised or on the workspace left while the program still watches its map,
 given the mode chosen before a manager started, and never left at a border
 dragged down to a few pixels.
 
@@ -172,6 +173,41 @@ class ManagerLifeTest(unittest.TestCase):
                 frame.wait_managed()
                 frame.wait_state(MODE_STATE[mode], what=" once openbox runs")
                 self.assertEqual(frame.geometry()[:4], before[:4], "place and size kept")
+
+
+class MapRetryTest(unittest.TestCase):
+    """The program asks again for a frame that the manager has not mapped within
+    half a second, never for one that the user minimised or left on another
+    workspace."""
+
+    # Long enough for the program's first two looks (0.5 s and 1.5 s after a show).
+    RETRY_WINDOW = 3
+
+    def stays_hidden(self, d, frame, what):
+        harness.holds(lambda: (d.geometry(frame.wid).mapped, d.xprop(frame.wid, "WM_STATE")),
+                      lambda v: not v[0], self.RETRY_WINDOW, "%s stays hidden" % what)
+
+    def test_minimise_during_the_retry_window_stays(self):
+        for wm in ("openbox", "fluxbox"):
+            with self.subTest(wm=wm), harness.Desktop(wm=wm) as d:
+                frame = Frame(self, d)
+                d.xdotool("windowminimize", frame.wid)
+                self.stays_hidden(d, frame, "the frame minimised as it appeared")
+                d.xdotool("windowactivate", frame.wid)
+                harness.wait_for(lambda: d.geometry(frame.wid).mapped, bool, 30,
+                                 "the frame restored")
+                d.xdotool("windowminimize", frame.wid)
+                self.stays_hidden(d, frame, "the frame minimised again right after its restore")
+                self.assertNotIn("asking", d.log(frame.proc), "no map request was needed")
+
+    def test_workspace_switch_during_the_retry_window_leaves_the_frame_there(self):
+        with harness.Desktop() as d:
+            d.xdotool("set_num_desktops", 2)
+            frame = Frame(self, d)
+            d.xdotool("set_desktop", 1)
+            self.stays_hidden(d, frame, "the frame on the workspace left")
+            self.assertEqual(d.xprop(frame.wid, "_NET_WM_DESKTOP"), "0")
+            self.assertNotIn("tazel:", d.log(frame.proc), "nothing was asked, nothing is said")
 
 
 class SmallestSizeTest(unittest.TestCase):
