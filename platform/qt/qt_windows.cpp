@@ -157,6 +157,9 @@ bool NativeWayland() {
 
 bool RunWindowManagerLoop(QWidget& window, int direction, QPoint press) {
   if (NativeWayland()) return RunCompositorLoop(window, direction);
+  // weston's resize of an X11 window without a title bar grows it by twice the pointer's way
+  // and does not shrink it (a bare Qt window alike): the backend's own loop resizes there.
+  if (direction != x11::kMove && x11::ManagerName() == "Weston WM") return false;
   const x11::Window id = window.winId();
   // The window manager counts in the screen's device pixels.
   const QPoint root = (QPointF(press) * window.devicePixelRatioF()).toPoint();
