@@ -42,6 +42,24 @@ WINDOW_MANAGERS = {
 EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm", "xfwm4"}
 
 
+# The frame's popup menu: each command's caption and the keys that choose it once the menu
+# is open (the first Down selects the first item; Right opens a submenu on its first item).
+MENU = {
+    "絵の読込み": ("Down", "Right", "Return"),
+    "Tazelﾃﾞｰﾀの読込み": ("Down", "Right", "Down", "Return"),
+    "Tazelﾃﾞｰﾀの保存": ("Down", "Right", "Down", "Down", "Return"),
+    "常に手前に表示": ("Down", "Down", "Right", "Return"),
+    "普通に表示": ("Down", "Down", "Right", "Down", "Return"),
+    "常に背面に表示": ("Down", "Down", "Right", "Down", "Down", "Return"),
+    "Tazel縁の色": ("Down", "Down", "Down", "Return"),
+    "ｼｮｰﾄｶｯﾄの作成": ("Down", "Down", "Down", "Down", "Return"),
+    "ヘルプ": ("Up", "Up", "Return"),
+    "終　了": ("Up", "Return"),
+}
+# The display modes of a frame data file, by the menu item that chooses each.
+MODE_ITEMS = {1: "常に手前に表示", 2: "普通に表示", 3: "常に背面に表示"}
+
+
 class WaitTimeout(AssertionError):
     pass
 
@@ -137,6 +155,50 @@ def write_pattern_bmp(path, width, height):
         row = b"".join(bytes(reversed(pattern_pixel(x, y))) for x in range(width))
         rows.append(row + b"\0" * (-len(row) % 4))
     write_bmp_pixels(path, width, height, b"".join(rows))
+
+
+def frame_data(picture, geometry="100,50,40,30", mode=2, colour=255, encoding="utf-8",
+               newline="\r\n"):
+    """The bytes of a frame data file: the picture's path, left,top,width,height in
+    pixels, the display mode (1 in front, 2 normal, 3 behind) and the frame colour."""
+    lines = (picture, geometry, str(mode), str(colour))
+    return "".join(line + newline for line in lines).encode(encoding)
+
+
+def write_frame_data(path, picture, *args, **kwargs):
+    """Writes frame_data(picture, ...) to `path` and returns its bytes."""
+    data = frame_data(picture, *args, **kwargs)
+    with open(path, "wb") as f:
+        f.write(data)
+    return data
+
+
+def wmf_record(function, *words, tail=b""):
+    """One metafile record: its size in words, the function, 16-bit words and raw bytes."""
+    tail += b"\0" * (len(tail) % 2)
+    return struct.pack("<IH%dh" % len(words), 3 + len(words) + len(tail) // 2, function,
+                       *words) + tail
+
+
+def metafile(records, right, bottom, inch, objects=1):
+    """A placeable metafile of `records` (the end record added) declaring a box of
+    right x bottom units at `inch` units an inch."""
+    body = b"".join(records) + wmf_record(0x0000)
+    largest, at = 0, 0
+    while at < len(body):
+        size = struct.unpack_from("<I", body, at)[0]
+        largest, at = max(largest, size), at + 2 * size
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, objects, largest, 0)
+    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, right, bottom, inch, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", placeable):
+        checksum ^= word
+    return placeable + struct.pack("<H", checksum) + header + body
+
+
+def write_wmf(path, records, right, bottom, inch, objects=1):
+    with open(path, "wb") as f:
+        f.write(metafile(records, right, bottom, inch, objects))
 
 
 class Image:
@@ -632,33 +694,39 @@ class Desktop:
             self.wait_active(wid, what)
         return wid
 
-    def menu(self, wid, *keys):
-        """Opens frame `wid`'s popup menu and presses keys in it, each submenu
-        (after "Right") waited for until it is painted."""
+    def choose(self, wid, item, at=None, timeout=30):
+        """Chooses `item` (a caption of MENU) from frame `wid`'s popup menu."""
+        self.menu(wid, *MENU[item], at=at, timeout=timeout)
+
+    def open_menu(self, wid, at=None, timeout=30):
+        """Right-clicks frame `wid` (at its top left corner's inside, or at the point `at`)
+        and returns the popup menu's window id and Geometry once it is painted."""
         g = self.geometry(wid)
-        for step, key in enumerate(("open",) + keys):
+        before = self.popups()
+        self.click(*(at or (g.x + 5, g.y + 5)), button=3)
+        menu, mg = self.wait_new_popup(before, timeout=timeout)
+        self.wait_painted(mg, timeout=timeout, what="the popup menu")
+        return menu, mg
+
+    def menu(self, wid, *keys, at=None, timeout=30):
+        """Opens frame `wid`'s popup menu and presses keys in it, each submenu
+        (after "Right") waited for until it is painted; returns the window id
+        and Geometry of the last menu opened."""
+        opened = self.open_menu(wid, at, timeout)
+        for step, key in enumerate(keys):
             before = self.popups()
-            if key == "open":
-                self.click(g.x + 5, g.y + 5, button=3)
-            else:
-                self.key(key)
-            if key in ("open", "Right"):
-                _, popup = self.wait_new_popup(before)
-                self.wait_painted(popup, what="the menu after %s" % (keys[:step],))
+            self.key(key)
+            if key == "Right":
+                _, popup = opened = self.wait_new_popup(before, timeout=timeout)
+                self.wait_painted(popup, timeout=timeout,
+                                  what="the submenu after %s" % (keys[:step + 1],))
+        return opened
 
     def choose_picture(self, proc, wid, name):
         """読込み，保存 > 絵の読込み from frame `wid`'s popup menu, then `name`
         typed into the open dialog and Return pressed (once more when the first
         went to the file name's completer)."""
-        g = self.geometry(wid)
-        before = self.popups()
-        self.click(g.x + 5, g.y + 5, button=3)
-        _, popup = self.wait_new_popup(before)
-        self.wait_painted(popup, what="the popup menu")
-        self.key("Down", "Right")
-        _, submenu = self.wait_new_popup(set(before) | {popup})
-        self.wait_painted(submenu, what="the submenu 読込み，保存")
-        self.key("Return")
+        self.choose(wid, "絵の読込み")
         dialog = wait_for(
             lambda: [w for w in self.windows(proc.pid)
                      if w != wid and self.geometry(w).mapped

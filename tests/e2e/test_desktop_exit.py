@@ -40,12 +40,7 @@ class LeavingTest(unittest.TestCase):
 
     def open_modal_dialog(self, d, proc, wid):
         """Opens the picture dialog (読込み，保存 > 絵の読込み) and waits for it to show."""
-        g = d.geometry(wid)
-        before = d.popups()
-        d.click(g.x + 5, g.y + 5, button=3)
-        _, popup = d.wait_new_popup(before)
-        d.wait_painted(popup, what="the popup menu")
-        d.key("Down", "Right", "Return")
+        d.choose(wid, "絵の読込み")
         return harness.wait_for(
             lambda: [w for w in d.windows(proc.pid) if w != wid and d.geometry(w).mapped],
             bool, 30, "the picture dialog to be mapped")[0]

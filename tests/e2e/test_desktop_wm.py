@@ -20,9 +20,6 @@ import harness  # noqa: E402
 PROGRAM = harness.program_path()
 GREEN = (0, 255, 0)
 BORDER = 4  # the frame's own border, on every side
-# The menu keys that choose 表　示 > 常に手前に表示 and 表　示 > 常に背面に表示.
-MODE_KEYS = {1: ("Down", "Down", "Right", "Return"),
-             3: ("Down", "Down", "Right", "Down", "Down", "Return")}
 MODE_STATE = {1: "_NET_WM_STATE_ABOVE", 3: "_NET_WM_STATE_BELOW"}
 
 
@@ -67,19 +64,9 @@ class Frame:
         return harness.wait_for(self.geometry, lambda n: (n.width, n.height) != (g.width, g.height),
                                 30, "the corner dragged by %d, %d to resize the frame" % (dx, dy))
 
-    def menu(self, *keys):
+    def choose(self, item):
         g = self.geometry()
-        before = self.d.popups()
-        self.d.click(g.x + 30, g.y + 30, button=3)
-        _, popup = self.d.wait_new_popup(before)
-        self.d.wait_painted(popup, what="the popup menu")
-        for key in keys:
-            if key == "Right":
-                before = self.d.popups()
-            self.d.key(key)
-            if key == "Right":
-                _, popup = self.d.wait_new_popup(before)
-                self.d.wait_painted(popup, what="the display submenu")
+        self.d.choose(self.wid, item, at=(g.x + 30, g.y + 30))
 
     def wait_state(self, state, present=True, what=""):
         return harness.wait_for(lambda: self.d.xprop(self.wid, "_NET_WM_STATE") or "",
@@ -167,7 +154,7 @@ class ManagerLifeTest(unittest.TestCase):
         for mode in (1, 3):
             with self.subTest(mode=mode), harness.Desktop(wm=False) as d:
                 frame = Frame(self, d)
-                frame.menu(*MODE_KEYS[mode])
+                frame.choose(harness.MODE_ITEMS[mode])
                 before = frame.geometry()
                 d.start_wm("openbox")
                 frame.wait_managed()

@@ -21,15 +21,6 @@ CHOSEN = (0x33, 0x66, 0xCC)
 CHOSEN_COLORREF = 0xCC6633  # 0x00BBGGRR
 
 
-def menu(d, g, *keys):
-    """Opens the popup menu on the frame at Geometry g and presses keys in it once painted."""
-    before = d.popups()
-    d.click(g.x + 5, g.y + 5, button=3)
-    _, popup = d.wait_new_popup(before)
-    d.wait_painted(popup, what="the popup menu")
-    d.key(*keys)
-
-
 class FrameColourTest(unittest.TestCase):
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())
@@ -69,14 +60,15 @@ class FrameColourTest(unittest.TestCase):
         proc, frame, g = self.start_frame("TData01.tzd")
         self.wait_frame(g, RED, "the red frame of TData01.tzd around the green picture")
 
-        # Tazel縁の色 is the third item; the colour dialog opens on the frame's red.
-        menu(self.d, g, "Down", "Down", "Down", "Return")
+        # The colour dialog opens on the frame's red.
+        self.d.choose(frame, "Tazel縁の色")
         dialog = self.wait_dialog(proc, frame, "Select Color")
         self.d.key("Escape")
         self.d.wait_closed(dialog, what="the colour dialog to close on Escape")
-        self.assertEqual(self.frame_pixel(g), (RED, GREEN), "a cancel changed the frame")
+        # The frame repaints where the dialog was: a cancel leaves it red.
+        self.wait_frame(g, RED, "the red frame again once the cancelled dialog is gone")
 
-        menu(self.d, g, "Down", "Down", "Down", "Return")
+        self.d.choose(frame, "Tazel縁の色")
         dialog = self.wait_dialog(proc, frame, "Select Color")
         self.d.key("alt+h", "ctrl+a")
         self.d.xdotool("type", "--delay", "30", "#3366cc")
@@ -84,10 +76,9 @@ class FrameColourTest(unittest.TestCase):
         self.d.wait_closed(dialog, what="the colour dialog to close on OK")
         self.wait_frame(g, CHOSEN, "the frame in the chosen colour #3366cc")
 
-        # 読込み，保存 > Tazelﾃﾞｰﾀの保存, Yes to its question; the save dialog proposes the next
-        # numbered file.
+        # Yes to the save's question; the save dialog proposes the next numbered file.
         before = set(os.listdir(self.appdir))
-        menu(self.d, g, "Down", "Right", "Down", "Down", "Return")
+        self.d.choose(frame, "Tazelﾃﾞｰﾀの保存")
         question = self.wait_dialog(proc, frame, "The Tazel")
         self.d.key("Return")
         self.d.wait_closed(question, what="the question to close on Yes")
@@ -141,7 +132,7 @@ class HelpTest(unittest.TestCase):
         g = self.d.geometry(wid)
         self.d.wait_painted(g, what="the frame")
 
-        menu(self.d, g, "Up", "Up", "Return")  # ヘルプ, above 終　了
+        self.d.choose(wid, "ヘルプ")
         opener, browser, opened = harness.wait_for(self.opened, lambda o: len(o) == 3, 30,
                                                    "xdg-open to be run on the help file")
         self.browser = int(browser)
@@ -151,7 +142,7 @@ class HelpTest(unittest.TestCase):
         self.assertFalse(os.path.exists("/proc/%s" % opener) and parent(int(opener)) == proc.pid,
                          "the opener stays as the program's unreaped child")
 
-        menu(self.d, g, "Up", "Return")  # 終　了
+        self.d.choose(wid, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0, "exit status\n" + self.d.log(proc))
         self.assertTrue(harness.running(self.browser),
                         "exit ended the browser that help had started")

@@ -98,21 +98,14 @@ class Layers:
 
     def choose_mode(self, mode):
         before = self.d.popups()
-        self.d.click(*self.corner(), button=3)
-        _, g = self.d.wait_new_popup(before)
-        self.d.wait_painted(g, what="the popup menu to be painted")
-        self.d.key("Down", "Down", "Right", *["Down"] * (mode - 1), "Return")
+        self.d.choose(self.frame, harness.MODE_ITEMS[mode], at=self.corner())
         harness.wait_for(self.d.popups, lambda p: not (set(p) - set(before)), 30,
                          "the menus to close after choosing display mode %d" % mode)
 
     def check_marks(self):
         """Which of the three display items show a check mark, read from the open submenu."""
         before = self.d.popups()
-        self.d.click(*self.corner(), button=3)
-        menu, g = self.d.wait_new_popup(before)
-        self.d.wait_painted(g, what="the popup menu to be painted")
-        self.d.key("Down", "Down", "Right")
-        submenu, s = self.d.wait_new_popup(set(before) | {menu})
+        _, s = self.d.menu(self.frame, "Down", "Down", "Right", at=self.corner())
         img = self.d.wait_painted(s, what="the display submenu to be painted")
         marks = []
         for row in range(3):

@@ -77,14 +77,6 @@ class FrameTest(unittest.TestCase):
             lambda: navy_client_area(self.d.screenshot(), self.d.geometry(self.wid)),
             lambda r: isinstance(r, Rect), 30, "the frame to paint its navy client area")
 
-    def open_menu(self, x, y):
-        """Right-clicks at (x, y); returns the menu's id, Geometry and a screenshot
-        taken once it is painted (and so ready for keys)."""
-        before = self.d.popups()
-        self.d.click(x, y, button=3)
-        menu, g = self.d.wait_new_popup(before, near=(x, y))
-        return menu, g, self.d.wait_painted(g, what="the menu to be painted")
-
     def test_default_frame_layout(self):
         d, win = self.d, self.d.geometry(self.wid)
         self.assertEqual(d.wm_class(self.wid), ("tazel", "tazel"), "WM_CLASS")
@@ -120,11 +112,12 @@ class FrameTest(unittest.TestCase):
 
     def test_right_click_opens_menu_and_escape_closes_it(self):
         x, y = self.client.x + 6, self.client.y + 6
-        menu, g, shot = self.open_menu(x, y)
+        menu, g = self.d.open_menu(self.wid, at=(x, y))
         gap = max(g.x - x, x - (g.x + g.width), 0) + max(g.y - y, y - (g.y + g.height), 0)
         self.assertLessEqual(gap, 40, "menu %s is not near the mouse at %s" % (g, (x, y)))
         if SAVE:
-            shot.save(os.path.join(DOCS, "screenshot-menu.png"), *around(self.d.geometry(self.wid), g))
+            self.d.screenshot().save(os.path.join(DOCS, "screenshot-menu.png"),
+                                     *around(self.d.geometry(self.wid), g))
         self.d.key("Escape")
         self.d.wait_closed(menu, what="the menu to close after Escape")
         self.assertIsNone(self.proc.poll(), "the program ended on Escape")
@@ -139,8 +132,7 @@ class FrameTest(unittest.TestCase):
                          30, "the window to move by (100, 60) to %s" % (want,))
 
     def test_exit_item_ends_program_with_status_0(self):
-        self.open_menu(self.client.x + 6, self.client.y + 6)
-        self.d.key("Up", "Return")  # Up from no selection selects the last item
+        self.d.choose(self.wid, "終　了", at=(self.client.x + 6, self.client.y + 6))
         self.assertEqual(self.d.wait_exit(self.proc, 30, "the program to exit after 終　了"), 0,
                          "exit status\n" + self.d.log(self.proc))
 

@@ -55,11 +55,11 @@ class FrameDataTest(unittest.TestCase):
         proc = self.start("seed.tzd")
         wid = self.d.find_window(proc)
         self.d.wait_painted(self.d.geometry(wid), what="the restored frame")
-        self.d.menu(wid, "Down", "Down", "Right", "Down", "Return")  # 表　示 > 普通に表示
+        self.d.choose(wid, "普通に表示")
         harness.wait_for(lambda: self.d.xprop(wid, "_NET_WM_STATE") or "",
                          lambda v: "ABOVE" not in v, 30, "the frame to leave the top band")
 
-        self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # 読込み，保存 > Tazelﾃﾞｰﾀの保存
+        self.d.choose(wid, "Tazelﾃﾞｰﾀの保存")
         question = self.message_box(proc, "The Tazel")
         self.d.wait_painted(self.d.geometry(question), what="the question")
         self.d.key("Return")  # Yes
@@ -70,7 +70,7 @@ class FrameDataTest(unittest.TestCase):
         data = harness.wait_for(lambda: read_bytes(saved), bool, 30, "TData01.tzd written")
         self.assertEqual(data.split(b"\r\n")[:5],
                          [self.picture.encode(), b"300,150,40,30", b"2", b"255", b""])
-        self.d.menu(wid, "Up", "Return")  # 終　了
+        self.d.choose(wid, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0)
 
         proc = self.start("TData01.tzd")

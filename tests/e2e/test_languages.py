@@ -60,7 +60,7 @@ class LanguageTest(unittest.TestCase):
     def choose_picture(self, proc, name):
         """読込み，保存 > 絵の読込み, then the folder's one picture chosen in the open dialog's
         list with the keys (typed Japanese is lost now and then under load)."""
-        self.d.menu(self.frame, "Down", "Right", "Return")
+        self.d.choose(self.frame, "絵の読込み")
         dialog = self.window(proc, "絵の参照")
         harness.wait_for(lambda: self.d.x("xdotool", "getactivewindow").strip(),
                          lambda active: active == str(dialog), 30, "the open dialog's focus")
@@ -80,7 +80,7 @@ class LanguageTest(unittest.TestCase):
 
     def save(self, proc):
         """読込み，保存 > Tazelﾃﾞｰﾀの保存, Yes, and the proposed name; returns the saved bytes."""
-        self.d.menu(self.frame, "Down", "Right", "Down", "Down", "Return")
+        self.d.choose(self.frame, "Tazelﾃﾞｰﾀの保存")
         question = self.window(proc, "The Tazel")
         self.d.key("Return")
         self.d.wait_closed(question, what="the question to close on Yes")
@@ -115,7 +115,7 @@ class ShiftJisPictureTest(LanguageTest):
         path = os.path.join(self.appdir, name)
         self.assertEqual(data.split(b"\r\n")[0], path.encode("cp932"),
                          "the picture's path in code page 932")
-        self.d.menu(self.frame, "Up", "Return")  # 終　了
+        self.d.choose(self.frame, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0)
 
         proc, self.frame = self.start("TData01.tzd")
@@ -146,11 +146,11 @@ class ShiftJisPictureTest(LanguageTest):
 class JapaneseDialogsTest(LanguageTest):
     def test_toolkit_dialogs_speak_japanese(self):
         proc, self.frame = self.start()
-        self.d.menu(self.frame, "Down", "Down", "Down", "Return")  # Tazel縁の色
+        self.d.choose(self.frame, "Tazel縁の色")
         dialog = self.window(proc, "色を選択")
         self.d.key("Escape")
         self.d.wait_closed(dialog, what="the colour dialog to close on Escape")
-        self.d.menu(self.frame, "Up", "Return")  # 終　了
+        self.d.choose(self.frame, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0)
 
 
@@ -168,7 +168,7 @@ class NotUtf8NameTest(LanguageTest):
         data = harness.wait_for(lambda: os.path.exists(saved) and read_bytes(saved), bool, 30,
                                 "TData01.tzd written")
         self.assertEqual(data.split(b"\r\n")[0], picture, "the path's bytes as on disk")
-        self.d.menu(self.frame, "Up", "Return")  # 終　了
+        self.d.choose(self.frame, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0)
 
 

@@ -127,15 +127,7 @@ class ScalingTest(unittest.TestCase):
 
     def save(self, d, proc, wid):
         """読込み，保存 > Tazelﾃﾞｰﾀの保存, Yes, and the proposed name in the save dialog."""
-        g = d.geometry(wid)
-        before = d.popups()
-        d.click(g.x + 5, g.y + 5, button=3)
-        _, popup = d.wait_new_popup(before)
-        d.wait_painted(popup, what="the popup menu")
-        d.key("Down", "Right")
-        _, submenu = d.wait_new_popup(set(before) | {popup})
-        d.wait_painted(submenu, what="the submenu")
-        d.key("Down", "Down", "Return")
+        d.choose(wid, "Tazelﾃﾞｰﾀの保存")
         for title in ("The Tazel", "データの保存"):
             box = harness.wait_for(
                 lambda: [w for w in d.windows(proc.pid) if w != wid and d.geometry(w).mapped

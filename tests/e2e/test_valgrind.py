@@ -76,14 +76,10 @@ class ValgrindTest(unittest.TestCase):
                              "the frame restored around the 192 x 96 metafile")
         self.d.wait_painted(g, timeout=SLOW, what="the frame to be painted")
 
-        for keys in (("Escape",), ("Up", "Return")):  # the last item is the exit
-            before = self.d.popups()
-            self.d.click(g.x + 4, g.y + 4, button=3)
-            menu, mg = self.d.wait_new_popup(before, timeout=SLOW)
-            self.d.wait_painted(mg, timeout=SLOW, what="the menu to be painted")
-            self.d.key(*keys)
-            if keys == ("Escape",):  # Qt maps the same menu window again next time
-                self.d.wait_closed(menu, timeout=SLOW, what="the menu to close after Escape")
+        menu, _ = self.d.menu(wid, "Escape", timeout=SLOW)
+        # Qt maps the same menu window again next time.
+        self.d.wait_closed(menu, timeout=SLOW, what="the menu to close after Escape")
+        self.d.choose(wid, "終　了", timeout=SLOW)
         status = self.d.wait_exit(proc, SLOW, "the program to exit under valgrind")
 
         with open(self.log, errors="replace") as f:
