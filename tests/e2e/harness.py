@@ -159,10 +159,12 @@ def write_pattern_bmp(path, width, height):
 
 def frame_data(picture, geometry="100,50,40,30", mode=2, colour=255, encoding="utf-8",
                newline="\r\n"):
-    """The bytes of a frame data file: the picture's path, left,top,width,height in
-    pixels, the display mode (1 in front, 2 normal, 3 behind) and the frame colour."""
+    """The bytes of a frame data file: the picture's path (text, or bytes kept as they
+    are), left,top,width,height in pixels, the display mode (1 in front, 2 normal,
+    3 behind) and the frame colour."""
     lines = (picture, geometry, str(mode), str(colour))
-    return "".join(line + newline for line in lines).encode(encoding)
+    return b"".join((line if isinstance(line, bytes) else line.encode(encoding))
+                    + newline.encode() for line in lines)
 
 
 def write_frame_data(path, picture, *args, **kwargs):

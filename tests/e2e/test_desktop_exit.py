@@ -30,9 +30,7 @@ class LeavingTest(unittest.TestCase):
         program = harness.copy_program(self.appdir, PROGRAM)
         picture = os.path.join(self.appdir, "green.bmp")
         harness.write_bmp(picture, 40, 30, GREEN)
-        data = ("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode("utf-8")
-        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
-            f.write(data)
+        data = harness.write_frame_data(os.path.join(self.appdir, "TData01.tzd"), picture)
         proc = d.start([program, "TData01.tzd"], cwd=self.appdir)
         wid = d.find_window(proc, wm_class="tazel")
         d.wait_painted(d.geometry(wid), what="the restored frame")

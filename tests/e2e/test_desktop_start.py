@@ -33,8 +33,7 @@ def start_frame(d, mode):
     if mode is not None:
         picture = os.path.join(appdir, "green.bmp")
         harness.write_bmp(picture, 80, 60, GREEN)
-        with open(os.path.join(appdir, "TData01.tzd"), "wb") as f:
-            f.write(("%s\r\n300,200,80,60\r\n%d\r\n255\r\n" % (picture, mode)).encode())
+        harness.write_frame_data(os.path.join(appdir, "TData01.tzd"), picture, "300,200,80,60", mode)
         args = ["TData01.tzd"]
     return d.start([program, *args], cwd=appdir)
 

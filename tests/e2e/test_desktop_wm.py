@@ -35,8 +35,8 @@ class Frame:
         if mode is not None:
             picture = os.path.join(self.appdir, "green.bmp")
             harness.write_bmp(picture, 80, 60, GREEN)
-            with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
-                f.write(("%s\r\n300,200,80,60\r\n%d\r\n255\r\n" % (picture, mode)).encode())
+            harness.write_frame_data(os.path.join(self.appdir, "TData01.tzd"), picture,
+                                     "300,200,80,60", mode)
             args = ["TData01.tzd"]
         self.proc = desktop.start([self.program, *args], cwd=self.appdir)
         self.wid = desktop.find_window(self.proc)

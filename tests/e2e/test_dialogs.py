@@ -28,8 +28,7 @@ class FrameColourTest(unittest.TestCase):
         self.program = harness.copy_program(self.appdir, PROGRAM)
         picture = os.path.join(self.appdir, "green.bmp")
         harness.write_bmp(picture, 40, 30, GREEN)
-        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
-            f.write(("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode("utf-8"))
+        harness.write_frame_data(os.path.join(self.appdir, "TData01.tzd"), picture)
 
     def start_frame(self, data_file):
         proc = self.d.start([self.program, data_file], cwd=self.appdir)

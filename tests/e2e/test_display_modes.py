@@ -210,8 +210,8 @@ class DisplayModesTest(unittest.TestCase):
         harness.write_bmp(picture, 60, 40, (0, 255, 0))
         for mode in (1, 2, 3):
             with self.subTest(mode=mode):
-                with open(os.path.join(w.appdir, "TData0%d.tzd" % mode), "wb") as f:
-                    f.write(("%s\r\n420,320,60,40\r\n%d\r\n8388608\r\n" % (picture, mode)).encode())
+                harness.write_frame_data(os.path.join(w.appdir, "TData0%d.tzd" % mode), picture,
+                                         "420,320,60,40", mode, 8388608)
                 w.raise_other()
                 w.start_frame("TData0%d.tzd" % mode)
                 try:

@@ -22,11 +22,6 @@ def read_bytes(path):
         return f.read()
 
 
-def write_data_file(path, picture, line2, mode, colour):
-    with open(path, "wb") as f:
-        f.write(("%s\r\n%s\r\n%s\r\n%s\r\n" % (picture, line2, mode, colour)).encode("utf-8"))
-
-
 class FrameDataTest(unittest.TestCase):
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())
@@ -50,8 +45,8 @@ class FrameDataTest(unittest.TestCase):
             bool, 30, "a window titled %r" % title)[0]
 
     def test_frame_saved_through_the_menu_is_restored_at_start(self):
-        write_data_file(os.path.join(self.appdir, "seed.tzd"), self.picture,
-                        "300,150,40,30", 1, 255)
+        harness.write_frame_data(os.path.join(self.appdir, "seed.tzd"), self.picture,
+                                 "300,150,40,30", 1, 255)
         proc = self.start("seed.tzd")
         wid = self.d.find_window(proc)
         self.d.wait_painted(self.d.geometry(wid), what="the restored frame")
@@ -82,8 +77,8 @@ class FrameDataTest(unittest.TestCase):
         self.assertEqual(img.pixel(g.x + g.width // 2, g.y + g.height // 2), GREEN)
 
     def test_saved_frame_comes_back_at_its_place_size_colour_and_mode(self):
-        write_data_file(os.path.join(self.appdir, "TData01.tzd"), self.picture,
-                        "100,50,40,30", 1, 255)
+        harness.write_frame_data(os.path.join(self.appdir, "TData01.tzd"), self.picture,
+                                 "100,50,40,30", 1, 255)
         proc = self.start("TData01.tzd")
         wid = self.d.find_window(proc, wm_class="tazel")
         g = self.d.geometry(wid)
@@ -105,11 +100,11 @@ class FrameDataTest(unittest.TestCase):
         deep = os.path.join(self.appdir, "a" * 120, "b" * 120)
         os.makedirs(deep)
         program = harness.copy_program(deep, PROGRAM)
-        write_data_file(os.path.join(deep, "seed.tzd"), self.picture, "300,150,40,30", 2, 255)
+        harness.write_frame_data(os.path.join(deep, "seed.tzd"), self.picture, "300,150,40,30", 2, 255)
         proc = self.d.start([program, "seed.tzd"], cwd=deep)
         wid = self.d.find_window(proc, wm_class="tazel")
         self.d.wait_painted(self.d.geometry(wid), what="the restored frame")
-        self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # 読込み，保存 > Tazelﾃﾞｰﾀの保存
+        self.d.choose(wid, "Tazelﾃﾞｰﾀの保存")
         question = self.d.wait_titled(proc, '"The Tazel"', "the question")
         self.d.key("Return")  # Yes
         self.d.wait_closed(question, what="the question to close")
@@ -123,8 +118,8 @@ class FrameDataTest(unittest.TestCase):
         self.d.wait_closed(box, what="the message to close")
 
     def test_invalid_file_shows_its_message_before_the_default_frame(self):
-        write_data_file(os.path.join(self.appdir, "bad.tzd"), self.picture,
-                        "100,50,40,30", 7, 255)
+        harness.write_frame_data(os.path.join(self.appdir, "bad.tzd"), self.picture,
+                                 "100,50,40,30", 7, 255)
         proc = self.start("bad.tzd")
         box = self.d.find_window(proc, wm_class="tazel")
         self.assertEqual(self.d.xprop(box, "WM_NAME"), '"The Tazel"', "the first window shown")
@@ -152,7 +147,7 @@ class LaptopTest(unittest.TestCase):
         program = harness.copy_program(appdir, PROGRAM)
         picture = os.path.join(appdir, "green.bmp")
         harness.write_bmp(picture, 40, 30, GREEN)
-        write_data_file(os.path.join(appdir, "big.tzd"), picture, "10,20,3000,1500", 2, 255)
+        harness.write_frame_data(os.path.join(appdir, "big.tzd"), picture, "10,20,3000,1500", 2, 255)
         proc = d.start([program, "big.tzd"], cwd=appdir)
         wid = d.find_window(proc, wm_class="tazel")
         g = harness.wait_for(lambda: d.geometry(wid), lambda g: g.mapped, 30, "the frame mapped")

@@ -158,8 +158,7 @@ class NotUtf8NameTest(LanguageTest):
     def test_picture_name_that_is_not_utf8_is_restored_and_saved_as_on_disk(self):
         picture = os.path.join(os.fsencode(self.appdir), b"caf\xe9.bmp")
         harness.write_bmp(picture, 40, 30, GREEN)
-        with open(os.path.join(self.appdir, "seed.tzd"), "wb") as f:
-            f.write(picture + b"\r\n300,150,40,30\r\n2\r\n255\r\n")
+        harness.write_frame_data(os.path.join(self.appdir, "seed.tzd"), picture, "300,150,40,30")
         proc, self.frame = self.start("seed.tzd")
         self.wait_picture(self.frame, "the frame restored with caf\\xe9.bmp")
 

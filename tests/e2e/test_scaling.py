@@ -99,8 +99,7 @@ class ScalingTest(unittest.TestCase):
                 picture = os.path.join(appdir, "picture.bmp")
                 harness.write_pattern_bmp(picture, 200, 150)
                 data = os.path.join(appdir, "TData01.tzd")
-                with open(data, "wb") as f:
-                    f.write(b"%s\r\n100,50,200,150\r\n2\r\n8388608\r\n" % picture.encode())
+                harness.write_frame_data(data, picture, "100,50,200,150", 2, 8388608)
                 for round in range(3):
                     proc = d.start([program, "TData01.tzd"], cwd=appdir)
                     wid = d.find_window(proc, wm_class="tazel")

@@ -60,8 +60,7 @@ class ValgrindTest(unittest.TestCase):
         self.program = harness.copy_program(self.appdir, PROGRAM)
         picture = os.path.join(self.appdir, "shapes.wmf")
         write_wmf(picture)
-        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
-            f.write(("%s\r\n40,30,192,96\r\n2\r\n255\r\n" % picture).encode())
+        harness.write_frame_data(os.path.join(self.appdir, "TData01.tzd"), picture, "40,30,192,96")
         self.log = os.path.join(self.d.tmp, "memcheck.log")
 
     def test_start_to_exit_is_clean(self):
