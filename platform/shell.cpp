@@ -32,9 +32,9 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
   });
 }
 
-bool IsSystemStartupName(const Text& name) {
+ShortcutNameFault CheckShortcutName(const Text& folder, const Text& name) {
   Shell* shell = Backend().shell;
-  return shell != nullptr && shell->IsSystemStartupName(name);
+  return shell != nullptr ? shell->CheckShortcutName(folder, name) : ShortcutNameFault::kNone;
 }
 
 }  // namespace tz::platform

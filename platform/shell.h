@@ -119,6 +119,11 @@ class IPersistFile : public IUnknown {
   ~IPersistFile() override = default;
 };
 
+// Why a shortcut's name cannot be taken: none; too long for a file that the shortcut writes
+// beside its link; or it would take the place of a startup entry that the system keeps for every
+// user, and so turn that off (in any folder that the desktop reads for autostart).
+enum class ShortcutNameFault { kNone, kTooLong, kSystemStartup };
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -131,9 +136,11 @@ class Shell {
   // A new object of the class `clsid`, as its interface `iid`.
   virtual HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context,
                                    const IID& iid, void** object) = 0;
-  // True when a startup shortcut named `name` would take the place of a startup entry that the
-  // system keeps for every user, and so turn it off. A system without such entries has none.
-  virtual bool IsSystemStartupName(const Text& /*name*/) { return false; }
+  // Whether a shortcut named `name` may go into `folder`, checked before anything is written. A
+  // system without such limits takes every name.
+  virtual ShortcutNameFault CheckShortcutName(const Text& /*folder*/, const Text& /*name*/) {
+    return ShortcutNameFault::kNone;
+  }
 };
 
 HRESULT SHGetSpecialFolderLocation(HWND owner, int csidl, LPITEMIDLIST* pidl);
@@ -141,6 +148,6 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, char* path);
 void CoTaskMemFree(void* memory);
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid,
                          void** object);
-bool IsSystemStartupName(const Text& name);
+ShortcutNameFault CheckShortcutName(const Text& folder, const Text& name);
 
 }  // namespace tz::platform

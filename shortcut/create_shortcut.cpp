@@ -19,6 +19,8 @@ inline const Text kFailed = u"ｼｮｰﾄｶｯﾄの作成に失敗しまし�
 inline const Text kCreated = u"ｼｮｰﾄｶｯﾄを登録しました。";
 inline const Text kSystemStartupName =
     u"この名前はシステムの自動起動で使われています。\r\n別のショートカット名を指定してください。";
+inline const Text kNameTooLong =
+    u"ショートカット名が長すぎます。\r\n短いショートカット名を指定してください。";
 
 HWND DialogWindow() {
   return ShortcutDialog != nullptr ? ShortcutDialog->hWnd() : 0;
@@ -32,9 +34,10 @@ Text LinkPath(const Text& folder, const Text& name) {
 
 }  // namespace
 
-void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file) {
+bool CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file) {
   cShellLink shell_link;
-  if (platform::MsgBox(kQuestion, kSystemModalQuestion, kMessageTitle) != platform::vbYes) return;
+  if (platform::MsgBox(kQuestion, kSystemModalQuestion, kMessageTitle) != platform::vbYes)
+    return true;
 
   Text destination;
   bool found = true;
@@ -53,18 +56,26 @@ void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file)
   }
   if (!found) {
     platform::MsgBox(kFailed, kSystemModalInformation, kMessageTitle);
-    return;
+    return true;
   }
-  // A startup shortcut of the same name as one of the system's would silently turn that off.
-  if (place == 1 && platform::IsSystemStartupName(name)) {
-    platform::MsgBox(kSystemStartupName, kSystemModalInformation, kMessageTitle);
-    return;
+  // A name the folder cannot take is refused as the dialog refuses its fields: the user chooses
+  // another.
+  switch (platform::CheckShortcutName(destination, name)) {
+    case platform::ShortcutNameFault::kTooLong:
+      platform::MsgBox(kNameTooLong, kSystemModalError, kMessageTitle);
+      return false;
+    case platform::ShortcutNameFault::kSystemStartup:
+      platform::MsgBox(kSystemStartupName, kSystemModalError, kMessageTitle);
+      return false;
+    case platform::ShortcutNameFault::kNone:
+      break;
   }
 
   const Text exe_file = platform::JoinPath(AppDir, platform::kProgramFileName);
   const bool written = shell_link.CreateShellLink(LinkPath(destination, name), exe_file, AppDir,
                                                   data_file, Text(), 0, platform::SW_SHOW);
   platform::MsgBox(written ? kCreated : kFailed, kSystemModalInformation, kMessageTitle);
+  return true;
 }
 
 }  // namespace tz

@@ -21,7 +21,8 @@ constexpr ShortcutPlace kPlaceFolder = 2;  // the folder the user names in Txt_P
 extern forms::Form* ShortcutDialog;
 
 // Asks for confirmation, writes a shortcut that starts the program with `data_file` into the
-// place, and reports the outcome.
-void CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file);
+// place, and reports the outcome. False when it refused the name (too long for the folder, or a
+// system autostart entry's there), so that the dialog stays open for another.
+bool CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file);
 
 }  // namespace tz

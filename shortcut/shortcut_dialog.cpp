@@ -107,8 +107,11 @@ void Btn_OK_Click(Form_SC& form, int index) {
   if (index == Form_SC::kButtonOK) {
     const ShortcutPlace place = SelectedPlace(form);
     if (!FieldsPass(form, place)) return;
-    CreateShortcut(form.Txt_Name.GetText(), place, form.Txt_Place.GetText(),
-                   form.Txt_File.GetText());
+    if (!CreateShortcut(form.Txt_Name.GetText(), place, form.Txt_Place.GetText(),
+                        form.Txt_File.GetText())) {
+      form.Txt_Name.SetFocus();
+      return;
+    }
   }
   if (ShortcutWindow.get() == &form) UnloadShortcutDialog();
 }
@@ -132,18 +135,16 @@ std::unique_ptr<Form_SC> NewDialog() {
 void ShowShortcutDialog() {
   if (ShortcutWindow == nullptr) ShortcutWindow = NewDialog();
   Form_SC& form = *ShortcutWindow;
-  // An open dialog stays where the user put it and comes back to the user, minimised or behind
-  // other windows as it may be; a new one is centred.
+  // An open dialog is centred again and comes back to the user, minimised or behind other
+  // windows as it may be.
   const bool open = form.Loaded();
   form.Load();
   ShortcutDialog = &form;
-  if (!open) {
-    const platform::PixelRect monitor = OwnersMonitor();
-    form.Move(static_cast<float>(
-                  CentredPosition(TwipsPerPixelX, monitor.left, monitor.width, form.Width())),
-              static_cast<float>(
-                  CentredPosition(TwipsPerPixelY, monitor.top, monitor.height, form.Height())));
-  }
+  const platform::PixelRect monitor = OwnersMonitor();
+  form.Move(static_cast<float>(
+                CentredPosition(TwipsPerPixelX, monitor.left, monitor.width, form.Width())),
+            static_cast<float>(
+                CentredPosition(TwipsPerPixelY, monitor.top, monitor.height, form.Height())));
   form.SetIcon(FrameWindow->Icon());
   form.Op_Place(kPlaceDesktop).SetValue(true);
   form.Txt_Place.SetEnabled(false);

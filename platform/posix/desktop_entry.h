@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tz::platform::desktop {
 
@@ -28,5 +29,11 @@ inline constexpr std::string_view kWrittenByTazel = "X-Tazel-Shortcut=true";
 // The launcher file's text, marked as the program's; nullopt when a value holds a control character
 // that the format cannot carry (anything below U+0020 but tab, newline and carriage return).
 std::optional<std::string> Write(const Launcher& launcher);
+
+// The command of a launcher file's Exec key in its [Desktop Entry] group, as the Desktop Entry
+// rules read it: the string's escapes, then words in double quotes with their backslash escapes
+// or bare, "%%" as '%' (other field codes stand as written); nullopt when there is no such key or
+// its quotes do not close.
+std::optional<std::vector<std::string>> ExecArguments(std::string_view entry);
 
 }  // namespace tz::platform::desktop

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 
 #include "platform/posix/shell_link.h"
@@ -74,14 +75,22 @@ HRESULT PosixShell::CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD,
   return result;
 }
 
-bool PosixShell::IsSystemStartupName(const Text& name) {
-  if (name.empty()) return false;
-  const std::string file = "/" + text::ToFileName(name) + ".desktop";
-  for (const std::string& folder : posix::SystemAutostartFolders()) {
+ShortcutNameFault PosixShell::CheckShortcutName(const Text& folder, const Text& name) {
+  // The link's own folder and file name: a name with a separator puts it into a subfolder.
+  const std::string path = text::ToFileName(folder) + "/" + text::ToFileName(name);
+  const std::size_t slash = path.rfind('/');
+  const std::string link_folder = path.substr(0, slash);
+  const std::string file = path.substr(slash + 1);
+  // The launcher beside the link has the longer name.
+  if (file.size() + std::string_view(".desktop").size() > NAME_MAX)
+    return ShortcutNameFault::kTooLong;
+  if (file.empty() || !posix::IsAutostartFolder(link_folder)) return ShortcutNameFault::kNone;
+  for (const std::string& system : posix::SystemAutostartFolders()) {
     struct stat info {};
-    if (lstat((folder + file).c_str(), &info) == 0) return true;
+    if (lstat((system + "/" + file + ".desktop").c_str(), &info) == 0)
+      return ShortcutNameFault::kSystemStartup;
   }
-  return false;
+  return ShortcutNameFault::kNone;
 }
 
 }  // namespace tz::platform

@@ -29,7 +29,7 @@ class PosixShell : public Shell {
                            void** object) override;
   // NAME.desktop in the autostart folder of a folder of $XDG_CONFIG_DIRS (/etc/xdg when it is
   // unset): the user's launcher of that name would hide the system's.
-  bool IsSystemStartupName(const Text& name) override;
+  ShortcutNameFault CheckShortcutName(const Text& folder, const Text& name) override;
 };
 
 }  // namespace tz::platform

@@ -76,17 +76,19 @@ bool IsUtf8Name(const Text& name) {
   return text::FromUtf8(text::ToUtf8Name(name)) == name;
 }
 
-// A launcher that may be replaced: none at `desktop_path`, or one the program wrote (marked so,
-// or, from before the mark, standing beside its link). Anything else is another program's or the
-// user's own, and is never written over.
-bool MayReplaceLauncher(const Text& desktop_path, const Text& link_path) {
+// A launcher that may be replaced: none at `desktop_path`, or one the program wrote, marked so
+// or, from before the mark, starting the same command as `entry` (this program with the same
+// data file). Anything else is another program's or the user's own, and is never written over,
+// whatever stands beside it.
+bool MayReplaceLauncher(const Text& desktop_path, const std::string& entry) {
   struct stat info {};
   if (lstat(text::ToFileName(desktop_path).c_str(), &info) != 0) return errno == ENOENT;
-  if (FileExists(link_path)) return true;
   const std::optional<std::string> bytes = ReadFile(desktop_path, kMaxLinkFileBytes);
   if (!bytes) return false;
   const std::string marker = "\n" + std::string(desktop::kWrittenByTazel) + "\n";
-  return ("\n" + *bytes).find(marker) != std::string::npos;
+  if (("\n" + *bytes).find(marker) != std::string::npos) return true;
+  const auto command = desktop::ExecArguments(*bytes);
+  return command && command == desktop::ExecArguments(entry);
 }
 
 Text BaseName(const Text& path) {
@@ -213,7 +215,7 @@ HRESULT PosixShellLink::Save(const char16_t* file_name, BOOL) {
   launcher.icon = LauncherIcon(fields_);
   const std::optional<std::string> entry = desktop::Write(launcher);
   if (!entry) return E_INVALIDARG;
-  if (!MayReplaceLauncher(stem + u".desktop", path)) return E_ACCESSDENIED;
+  if (!MayReplaceLauncher(stem + u".desktop", *entry)) return E_ACCESSDENIED;
   return posix::WriteFilePair({text::ToFileName(path), lnk::Write(fields_), 0666},
                               {text::ToFileName(stem + u".desktop"), *entry, 0777});
 }

@@ -1,8 +1,10 @@
 #include "platform/posix/user_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -97,6 +99,18 @@ std::string DesktopFolder() {
 
 std::string AutostartFolder() {
   return ConfigFolder() + "/autostart";
+}
+
+bool IsAutostartFolder(const std::string& folder) {
+  struct stat wanted {};
+  if (stat(folder.c_str(), &wanted) != 0) return false;
+  std::vector<std::string> folders = SystemAutostartFolders();
+  folders.push_back(AutostartFolder());
+  return std::any_of(folders.begin(), folders.end(), [&](const std::string& autostart) {
+    struct stat info {};
+    return stat(autostart.c_str(), &info) == 0 && info.st_dev == wanted.st_dev &&
+           info.st_ino == wanted.st_ino;
+  });
 }
 
 std::vector<std::string> SystemAutostartFolders() {

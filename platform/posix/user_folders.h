@@ -27,5 +27,8 @@ std::string AutostartFolder();
 // The system's autostart folders: autostart in each absolute folder of $XDG_CONFIG_DIRS, or in
 // /etc/xdg when it names none.
 std::vector<std::string> SystemAutostartFolders();
+// Whether `folder` is one whose launchers a desktop starts at log-on: the user's autostart
+// folder or a system one, however the path names it.
+bool IsAutostartFolder(const std::string& folder);
 
 }  // namespace tz::platform::posix

@@ -113,21 +113,29 @@ TEST_F(CreateShortcutTest, SecondLinkOfTheSameNameReplacesTheFirstWithoutAQuesti
   EXPECT_EQ(Entries(Links()), (std::set<std::string>{"Frame.lnk", "Frame.desktop"}));
 }
 
-// A launcher in the way is replaced only when the program wrote it: marked so, or standing
-// beside its link as launchers from before the mark do. Another one stays and the link fails.
+// A launcher in the way is replaced only when the program wrote it: marked so, or, as launchers
+// from before the mark, starting this program with the same data file. Another one stays,
+// whatever stands beside it, and the link fails.
 TEST_F(CreateShortcutTest, LauncherThatTheProgramDidNotWriteIsNeverReplaced) {
-  const std::string users = "[Desktop Entry]\nType=Application\nName=Frame\nExec=mine\n";
+  const std::string entry = "[Desktop Entry]\nType=Application\nName=Frame\n";
+  const std::string program = (AppFolder() / "tazel").string();
+  const std::string unmarked = entry + "Exec=\"" + program + "\" \"TData01.tzd\"\n";
   const struct {
     std::string launcher;
     bool with_link;
     bool replaced;
   } cases[] = {
-      {users, false, false},
-      {users, true, true},
-      {users + "X-Tazel-Shortcut=true\n", false, true},
+      {entry + "Exec=mine\n", false, false},
+      {entry + "Exec=mine\n", true, false},
+      {entry + "Exec=mine\nX-Tazel-Shortcut=true\n", false, true},
+      {unmarked, false, true},
+      {entry + "Exec = " + program + " TData01.tzd %U\n", true, false},
+      {entry + "Exec=\"" + program + "\" \"TData02.tzd\"\n", true, false},
+      {entry + "Exec=\"" + program + "\"\n", true, false},
+      {"[Other]\n" + unmarked.substr(entry.size()), true, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.launcher + (c.with_link ? " with its link" : ""));
+    SCOPED_TRACE(c.launcher + (c.with_link ? " with a link" : ""));
     fs::remove_all(Links());
     WriteBytes(Links() / "Frame.desktop", c.launcher);
     if (c.with_link) WriteBytes(Links() / "Frame.lnk", "old link");
@@ -139,25 +147,57 @@ TEST_F(CreateShortcutTest, LauncherThatTheProgramDidNotWriteIsNeverReplaced) {
   }
 }
 
-// A startup shortcut never takes the name of a system autostart entry, which it would turn off;
-// the same name elsewhere is written.
-TEST_F(CreateShortcutTest, StartupShortcutNamedLikeASystemAutostartEntryIsRefused) {
+// A shortcut never takes the name of a system autostart entry in a folder that the desktop
+// reads for autostart, whichever place names it; the same name elsewhere is written. A name
+// whose launcher would not fit a file name is refused too, before anything is written.
+TEST_F(CreateShortcutTest, NamesTheFolderCannotTakeAreRefused) {
   const fs::path second = temp_dir_ / "xdg2";
   fs::create_directories(second / "autostart");
   WriteBytes(second / "autostart" / "xscreensaver.desktop", "[Desktop Entry]\n");
   setenv("XDG_CONFIG_DIRS", (SystemConfig().string() + ":relative:" + second.string()).c_str(), 1);
-  Create(u"xscreensaver", 1, u"", u"TData01.tzd");
-  EXPECT_EQ(Prompts(), (std::vector<Text>{kQuestion,
-                                          u"この名前はシステムの自動起動で使われています。"
-                                          u"\r\n別のショートカット名を指定してください。"}));
-  EXPECT_TRUE(Entries(Home() / ".config" / "autostart").empty());
-
-  Create(u"xscreensaver frame", 1, u"", u"TData01.tzd");
+  const fs::path autostart = Home() / ".config" / "autostart";
+  fs::create_directories(autostart);
   fs::create_directories(Home() / "Desktop");
-  Create(u"xscreensaver", 0, u"", u"TData01.tzd");
-  EXPECT_EQ(Prompts().back(), kCreated);
-  EXPECT_EQ(Entries(Home() / ".config" / "autostart"),
-            (std::set<std::string>{"xscreensaver frame.desktop", "xscreensaver frame.lnk"}));
+  fs::create_symlink(autostart, temp_dir_ / "to-autostart");
+  const Text system_name =
+      u"この名前はシステムの自動起動で使われています。\r\n別のショートカット名を指定してください。";
+  const Text too_long =
+      u"ショートカット名が長すぎます。\r\n短いショートカット名を指定してください。";
+  const std::string longest(247, 'n');  // and ".desktop": 255 bytes
+  const struct {
+    Text name;
+    ShortcutPlace place;
+    fs::path folder;
+    Text refusal;  // empty: written
+  } cases[] = {
+      {u"xscreensaver", 1, {}, system_name},
+      {u"xscreensaver", 2, autostart, system_name},
+      {u"xscreensaver", 2, autostart.string() + "/", system_name},
+      {u"xscreensaver", 2, temp_dir_ / "to-autostart", system_name},
+      {u"xscreensaver", 2, second / "autostart", system_name},
+      {u"xscreensaver", 0, {}, u""},
+      {u"xscreensaver", 2, Links(), u""},
+      {u"xscreensaver frame", 1, {}, u""},
+      {T(longest), 2, Links(), u""},
+      {T(longest + "n"), 2, Links(), too_long},
+      {u"長" + T(std::string(245, 'n')), 1, {}, too_long},  // 248 bytes in UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::ToUtf8(c.name) + " in " + c.folder.string());
+    fake_.message_boxes.clear();
+    fake_.message_box_answers.push_back(platform::vbYes);
+    const std::set<std::string> before = Entries(autostart);
+    const bool taken = CreateShortcut(c.name, c.place, T(c.folder), u"TData01.tzd");
+    EXPECT_EQ(taken, c.refusal.empty());
+    if (c.refusal.empty()) {
+      EXPECT_EQ(Prompts(), (std::vector<Text>{kQuestion, kCreated}));
+      continue;
+    }
+    EXPECT_EQ(Prompts(), (std::vector<Text>{kQuestion, c.refusal}));
+    EXPECT_EQ(fake_.message_boxes.back().style, 4112);
+    EXPECT_EQ(Entries(autostart), before) << "nothing written";
+  }
+  EXPECT_EQ(Entries(second / "autostart"), std::set<std::string>{"xscreensaver.desktop"});
 }
 
 TEST_F(CreateShortcutTest, AnythingButYesEndsSilently) {
@@ -235,10 +275,9 @@ TEST_F(CreateShortcutTest, FailuresWriteNothing) {
   struct Case {
     Text folder, name;
   };
-  for (const Case& c :
-       {Case{T(links / "missing"), u"Frame"}, Case{T(links), u"sub/Frame"},
-        Case{T(links), u"ReadOnly"}, Case{T(links), u"ReadOnlyLauncher"}, Case{T(links), u"Folder"},
-        Case{T(links / "file.txt"), u"Frame"}, Case{T(links), Text(300, u'x')}}) {
+  for (const Case& c : {Case{T(links / "missing"), u"Frame"}, Case{T(links), u"sub/Frame"},
+                        Case{T(links), u"ReadOnly"}, Case{T(links), u"ReadOnlyLauncher"},
+                        Case{T(links), u"Folder"}, Case{T(links / "file.txt"), u"Frame"}}) {
     fake_.message_boxes.clear();
     Create(c.name, 2, c.folder, u"TData01.tzd");
     ExpectOutcome(kFailed);

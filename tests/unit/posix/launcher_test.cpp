@@ -26,12 +26,13 @@ class LauncherTest : public ShortcutTest {
                "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$(pwd)\" \"$@\" > \"$RECORD\"\n");
     chmod((folder / "tazel").c_str(), 0755);
   }
-  // What the recorder saw when gio launched `launcher`.
-  std::vector<std::string> Launch(const fs::path& launcher) {
+  // What the recorder saw when `tool` (gio launch, dex) started `launcher`.
+  std::vector<std::string> Launch(const fs::path& launcher,
+                                  const std::string& tool = "gio launch") {
     const fs::path record = temp_dir_ / "record";
     fs::remove(record);
     int status = 0;
-    Output("RECORD=" + ShellQuoted(record.string()) + " gio launch " +
+    Output("RECORD=" + ShellQuoted(record.string()) + " " + tool + " " +
                ShellQuoted(launcher.string()) + " 2>&1",
            &status);
     EXPECT_EQ(status, 0);
@@ -55,31 +56,51 @@ class LauncherTest : public ShortcutTest {
 TEST_F(LauncherTest, HostileNamesReachTheProgramAsOneArgument) {
   SKIP_WITHOUT("gio");
   SKIP_WITHOUT("desktop-file-validate");
-  // No '%' in the program's folder: GLib looks for the program before it reads "%%" as '%'.
-  const fs::path app = temp_dir_ / "my $app \"dir\" `x` ;";
-  PlaceRecorder(app);
-  const Text exe = T(app / "tazel");
   const std::vector<std::string> names = {
       "TData01.tzd",  "two  words .tzd", " leading.tzd",    "quote\"d.tzd",    "it's.tzd",
       "`touch x`",    "$(touch x)",      "$HOME.tzd",       "a;touch x",       "100%f %u %%.tzd",
       "back\\slash",  "four\\\\.tzd",    "line\nbreak.tzd", "tab\there\r.tzd", "<>|&*?#()~=.tzd",
-      "データ 1.tzd", "\\\"\\$\\`",      "-x.tzd"};
-  for (const std::string& name : names) {
-    const fs::path launcher = temp_dir_ / "links/Frame.desktop";
-    fs::create_directories(launcher.parent_path());
-    ASSERT_TRUE(cShellLink().CreateShellLink(T(temp_dir_ / "links/Frame.lnk"), exe, T(app),
-                                             text::FromUtf8(name), u"", 0, 5))
-        << name;
-    int status = 0;
-    const std::string complaints = Validate(launcher, &status);
-    EXPECT_EQ(status, 0) << name << ": " << complaints;
-    EXPECT_EQ(complaints, "") << name;
-    EXPECT_EQ(Launch(launcher),
-              (std::vector<std::string>{(app / "tazel").string(), app.string(), name}))
-        << name << "\n"
-        << ReadBytes(launcher);
+      "データ 1.tzd", "\\\"\\$\\`",      "-x.tzd",          "it's 100%.tzd"};
+  // A program whose path holds '%' is started as ./tazel in its folder.
+  for (const std::string folder : {"my $app \"dir\" `x` ;", "app 100%"}) {
+    const fs::path app = temp_dir_ / folder;
+    const bool percent = folder.find('%') != std::string::npos;
+    const std::string program = percent ? "./tazel" : (app / "tazel").string();
+    PlaceRecorder(app);
+    for (const std::string& name : names) {
+      const fs::path launcher = temp_dir_ / "links/Frame.desktop";
+      fs::create_directories(launcher.parent_path());
+      ASSERT_TRUE(cShellLink().CreateShellLink(T(temp_dir_ / "links/Frame.lnk"), T(app / "tazel"),
+                                               T(app), text::FromUtf8(name), u"", 0, 5))
+          << name;
+      int status = 0;
+      const std::string complaints = Validate(launcher, &status);
+      EXPECT_EQ(status, 0) << name << ": " << complaints;
+      EXPECT_EQ(complaints, "") << name;
+      EXPECT_EQ(Launch(launcher), (std::vector<std::string>{program, app.string(), name}))
+          << folder << " " << name << "\n"
+          << ReadBytes(launcher);
+    }
+    EXPECT_FALSE(fs::exists(app / "x")) << "a name ran a command";
   }
-  EXPECT_FALSE(fs::exists(app / "x")) << "a name ran a command";
+}
+
+// dex reads no escapes inside quotes and never reads "%%" as '%': a plain data file name in a
+// program folder whose name holds '%' still starts.
+TEST_F(LauncherTest, DexStartsAProgramWhoseFolderHoldsAPercentSign) {
+  SKIP_WITHOUT("dex");
+  const fs::path app = temp_dir_ / "app 100%";
+  PlaceRecorder(app);
+  const fs::path links = temp_dir_ / "links";
+  fs::create_directories(links);
+  for (const Text data_file : {u"TData01.tzd", u""}) {
+    ASSERT_TRUE(cShellLink().CreateShellLink(T(links / "Frame.lnk"), T(app / "tazel"), T(app),
+                                             data_file, u"", 0, 5));
+    std::vector<std::string> expected{"./tazel", app.string()};
+    if (!data_file.empty()) expected.push_back(text::ToUtf8(data_file));
+    EXPECT_EQ(Launch(links / "Frame.desktop", "dex"), expected)
+        << ReadBytes(links / "Frame.desktop");
+  }
 }
 
 TEST_F(LauncherTest, CreateShortcutsLauncherIsValidAndStartsTheFrame) {

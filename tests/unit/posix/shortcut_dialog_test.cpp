@@ -290,14 +290,15 @@ TEST_F(ShortcutDialogTest, TheDisabledFolderBoxIsIgnoredForTheDesktopAndTheStart
   }
 }
 
-// Chosen again, the open dialog comes back to the user where the user put it.
+// Chosen again, the open dialog comes back to the user, centred again.
 TEST_F(ShortcutDialogTest, ShowingAgainWhileOpenPreparesTheDialogAndKeepsTheTexts) {
   Form_SC& form = Open();
   EXPECT_EQ(fake_.windows[form.hWnd()].brought_to_front, 0);
   Fill(form, u"Frame", 2, u"/tmp", u"TData01.tzd");
   form.Txt_File.SetFocus();
-  form.InputMoved(30, 40);
   const float left = form.Left(), top = form.Top();
+  form.InputMoved(30, 40);
+  ASSERT_NE(form.Left(), left);
 
   EXPECT_EQ(&Open(), &form);
   EXPECT_EQ(form.Left(), left);
@@ -311,6 +312,29 @@ TEST_F(ShortcutDialogTest, ShowingAgainWhileOpenPreparesTheDialogAndKeepsTheText
   EXPECT_EQ(form.Txt_Place.GetText(), u"/tmp");
   EXPECT_EQ(form.Txt_File.GetText(), u"TData01.tzd");
   EXPECT_EQ(form.ActiveControl(), &form.Txt_File) << "the focus stays where it was";
+}
+
+// A name the writer refuses after its question (a system autostart entry's, or too long for the
+// launcher) leaves the dialog open with the focus in the name box, as a failing field does.
+TEST_F(ShortcutDialogTest, NameTheWriterRefusesLeavesTheDialogOpen) {
+  const fs::path system = temp_dir_ / "xdg";
+  fs::create_directories(system / "autostart");
+  std::ofstream(system / "autostart" / "xscreensaver.desktop") << "[Desktop Entry]\n";
+  setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
+  MakeFolder("links");
+  for (const Text& name : {Text(u"xscreensaver"), Text(248, u'n')}) {
+    fake_.message_boxes.clear();
+    fake_.message_box_answers = {platform::vbYes};
+    Form_SC& form = Open();
+    Fill(form, name, name.size() == 248 ? 2 : 1, PathOf("links"), u"");
+    form.Btn_OK(0).InputClick();
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_EQ(fake_.message_boxes[1].style, kFieldError);
+    ASSERT_EQ(ShortcutWindow.get(), &form) << "the dialog stays open";
+    EXPECT_EQ(form.ActiveControl(), &form.Txt_Name);
+    UnloadShortcutDialog();
+  }
+  EXPECT_TRUE(Entries(temp_dir_ / "links").empty());
 }
 
 TEST_F(ShortcutDialogTest, CancelClosesWithoutATestAndTheNextDialogIsEmpty) {
