@@ -1,8 +1,9 @@
 """Launchers end to end: a shortcut with a Japanese name, for a program in a
 folder with a Japanese name and a Japanese-named frame data file, made in the
 shortcut dialog in a Shift_JIS (code page 932) locale and started through its
-launcher by `gio launch`; a startup shortcut named like a system autostart
-entry refused.
+launcher by `gio launch`; a shortcut named like a system autostart entry
+refused in the autostart folder, however it is named, with the dialog left open
+for another name; a user's own launcher beside a link left alone.
 
 Usage: python3 test_launchers.py PATH/TO/tazel
 """
@@ -66,22 +67,30 @@ class LauncherTest(unittest.TestCase):
         self.d.key(key)
         self.d.wait_closed(box, what="the message box to close")
 
-    def make_shortcut(self, name, startup, data_file):
-        """ｼｮｰﾄｶｯﾄの作成 from the menu, the name, the desktop or the startup folder and the
-        data file typed, OK, and Yes to the question."""
+    def open_dialog(self):
+        """ｼｮｰﾄｶｯﾄの作成 from the frame's popup menu."""
         g = self.d.geometry(self.frame)
         before = self.d.popups()
         self.d.click(g.x + 6, g.y + 6, button=3)
         _, menu = self.d.wait_new_popup(before)
         self.d.wait_painted(menu, what="the popup menu")
         self.d.key("Down", "Down", "Down", "Down", "Return")
-        dialog = self.d.wait_titled(self.proc, DIALOG_TITLE, "the shortcut dialog")
+        return self.d.wait_titled(self.proc, DIALOG_TITLE, "the shortcut dialog")
+
+    def make_shortcut(self, name, place, data_file):
+        """The dialog opened, the name, the place (0 the desktop, 1 the startup folder, or a
+        folder's path) and the data file typed, OK, and Yes to the question."""
+        dialog = self.open_dialog()
         self.d.key("Tab", "Tab")  # from OK: Cancel, then the name box
         self.d.xdotool("type", "--delay", 100, name)
-        if startup:
+        if place == 1:
             self.d.key("Tab", "Tab", "space", "Tab", "Tab")  # the startup folder, the file box
-        else:
+        elif place == 0:
             self.d.key("Tab", "Tab", "Tab", "Tab")
+        else:
+            self.d.key("Tab", "Tab", "Tab", "space", "Tab")  # the third place, its folder box
+            self.d.xdotool("type", "--delay", 20, place)
+            self.d.key("Tab", "Tab")  # the browse button, the file box
         self.d.xdotool("type", "--delay", 100, data_file)
         self.d.key("Tab", "Tab", "space")  # the browse button, then OK
         self.answer_message("Return")  # Yes
@@ -99,7 +108,7 @@ class JapaneseLauncherTest(LauncherTest):
         with open(os.path.join(self.appdir, "日本語.tzd"), "wb") as f:
             f.write(("%s\r\n300,150,40,30\r\n2\r\n255\r\n" % picture).encode("cp932"))
         self.start()
-        dialog = self.make_shortcut("額縁é", False, "日本語.tzd")
+        dialog = self.make_shortcut("額縁é", 0, "日本語.tzd")
         desktop = os.path.join(self.d.env["HOME"], "Desktop")
         launcher = os.path.join(desktop, "額縁é.desktop")
         # The exact names: while the pair is written, two temporary files may stand there.
@@ -135,7 +144,8 @@ class JapaneseLauncherTest(LauncherTest):
 
 
 class AutostartNameTest(LauncherTest):
-    def test_startup_shortcut_named_like_a_system_autostart_entry_is_refused(self):
+    def setUp(self):
+        super().setUp()
         system = self.d.temp_dir("xdg")
         os.makedirs(os.path.join(system, "autostart"))
         with open(os.path.join(system, "autostart", "xscreensaver.desktop"), "w") as f:
@@ -143,13 +153,56 @@ class AutostartNameTest(LauncherTest):
         self.d.env["XDG_CONFIG_DIRS"] = system
         with open(os.path.join(self.appdir, "TData01.tzd"), "w") as f:
             f.write("a frame data file\r\n")
+        self.autostart = os.path.join(self.d.env["XDG_CONFIG_HOME"], "autostart")
+
+    def autostart_entries(self):
+        return sorted(os.listdir(self.autostart)) if os.path.isdir(self.autostart) else []
+
+    def test_system_autostart_name_is_refused_and_the_dialog_stays_open(self):
         self.start()
-        dialog = self.make_shortcut("xscreensaver", True, "TData01.tzd")
-        self.answer_message("Return")  # the refusal
-        self.d.wait_closed(dialog, what="the dialog to close after the refusal")
-        autostart = os.path.join(self.d.env["XDG_CONFIG_HOME"], "autostart")
-        self.assertEqual(os.listdir(autostart) if os.path.isdir(autostart) else [], [],
-                         "a startup shortcut that would hide the system's xscreensaver")
+        os.makedirs(self.autostart)
+        # The startup place, then the autostart folder typed as the third place.
+        for place in (1, self.autostart):
+            with self.subTest(place=place):
+                before = self.autostart_entries()
+                dialog = self.make_shortcut("xscreensaver", place, "TData01.tzd")
+                self.answer_message("Return")  # the refusal
+                self.assertEqual(self.autostart_entries(), before,
+                                 "a shortcut that would hide the system's xscreensaver")
+                self.assertTrue(self.d.geometry(dialog).mapped, "the dialog stays open")
+                self.d.wait_active(dialog, "the dialog after the refusal")
+                # The focus is in the name box: another name typed there, then OK (two steps
+                # back in the tab order) makes the shortcut.
+                self.d.key("ctrl+a")
+                self.d.xdotool("type", "--delay", 50, "frame %d" % (place == 1))
+                self.d.key("shift+Tab", "shift+Tab", "space")
+                self.answer_message("Return")  # Yes
+                link = os.path.join(self.autostart, "frame %d.lnk" % (place == 1))
+                harness.wait_for(lambda: os.path.exists(link), bool, 30, link)
+                self.answer_message("Return")  # ｼｮｰﾄｶｯﾄを登録しました。
+                self.d.wait_closed(dialog, what="the dialog to close")
+        self.assertEqual(self.autostart_entries(), ["frame 0.desktop", "frame 0.lnk",
+                                                    "frame 1.desktop", "frame 1.lnk"])
+
+
+class UsersLauncherTest(LauncherTest):
+    def test_users_own_launcher_beside_a_link_is_not_replaced(self):
+        desktop = os.path.join(self.d.env["HOME"], "Desktop")
+        mine = "[Desktop Entry]\nType=Application\nName=Pair\nExec=xterm\n"
+        with open(os.path.join(desktop, "Pair.desktop"), "w") as f:
+            f.write(mine)
+        with open(os.path.join(desktop, "Pair.lnk"), "wb") as f:
+            f.write(b"L\0\0\0 a link copied from Windows")
+        with open(os.path.join(self.appdir, "TData01.tzd"), "w") as f:
+            f.write("a frame data file\r\n")
+        self.start()
+        dialog = self.make_shortcut("Pair", 0, "TData01.tzd")
+        self.answer_message("Return")  # ｼｮｰﾄｶｯﾄの作成に失敗しました。
+        self.d.wait_closed(dialog, what="the dialog to close after the failure")
+        with open(os.path.join(desktop, "Pair.desktop")) as f:
+            self.assertEqual(f.read(), mine, "the user's launcher")
+        with open(os.path.join(desktop, "Pair.lnk"), "rb") as f:
+            self.assertEqual(f.read(), b"L\0\0\0 a link copied from Windows")
 
 
 if __name__ == "__main__":

@@ -127,9 +127,10 @@ class ShortcutDialogTest(unittest.TestCase):
         d.wait_closed(dialog, what="Cancel to close the dialog")
         self.assertIsNone(self.proc.poll(), "the program runs on with its frame")
 
-    def test_chosen_again_it_comes_back_where_the_user_left_it(self):
+    def test_chosen_again_it_comes_back_centred(self):
         d = self.d
         dialog = self.open_dialog()
+        centred = d.geometry(dialog)[:2]
         d.xdotool("windowmove", "--sync", dialog, 500, 300)
         harness.wait_for(lambda: d.geometry(dialog)[:2], lambda p: p == (500, 300), 30,
                          "the dialog to move to (500, 300)")
@@ -145,8 +146,10 @@ class ShortcutDialogTest(unittest.TestCase):
                 harness.wait_for(lambda: d.geometry(dialog).mapped, bool, 30,
                                  "the dialog to be shown again")
                 self.d.wait_active(dialog, "the dialog chosen again")
-                self.assertEqual(d.geometry(dialog)[:2], (500, 300), "where the user left it")
+                harness.wait_for(lambda: d.geometry(dialog)[:2], lambda p: p == centred, 30,
+                                 "the dialog centred again at %s" % (centred,))
                 self.assertNotIn("HIDDEN", d.xprop(dialog, "_NET_WM_STATE") or "")
+                d.xdotool("windowmove", "--sync", dialog, 500, 300)
 
     def test_startup_shortcut_typed_with_keys(self):
         d = self.d
