@@ -149,12 +149,14 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view entry) {
       continue;
     }
     if (!word) word.emplace();
+    const char next = i + 1 < exec.size() ? exec[i + 1] : '\0';
+    // A quoted backslash escape and "%%" each stand for their second character.
+    const bool escape =
+        (quoted && c == '\\' && std::string_view("\"`$\\").find(next) != std::string_view::npos) ||
+        (c == '%' && next == '%');
     if (c == '"') {
       quoted = !quoted;
-    } else if (quoted && c == '\\' && i + 1 < exec.size() &&
-               std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
-      *word += exec[++i];
-    } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+    } else if (escape) {
       *word += exec[++i];
     } else {
       *word += c;
