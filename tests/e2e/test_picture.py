@@ -7,7 +7,6 @@ Usage: python3 test_picture.py PATH/TO/tazel
 """
 
 import os
-import struct
 import sys
 import unittest
 
@@ -20,27 +19,18 @@ RED = (224, 0, 0)
 DEFAULT_CLIENT = (274, 174)
 
 
-def record(function, *words):
-    return struct.pack("<IH%dh" % len(words), 3 + len(words), function, *words)
-
-
 def write_wmf(path):
     """A placeable metafile of 2 × 1.5 inches at 1000 units an inch (192 × 144
     pixels at 96 dots per inch): a red ellipse without an outline, margins
     of 100 units left free."""
+    record = harness.wmf_record
     colour = (RED[0] | RED[1] << 8, RED[2])
-    body = (record(0x020B, 0, 0) + record(0x020C, 1500, 2000)      # window origin, extent
-            + record(0x02FA, 5, 0, 0, 0, 0) + record(0x012D, 0)    # null pen
-            + record(0x02FC, 0, *colour, 0) + record(0x012D, 1)    # red brush
-            + record(0x0418, 700, 900, 100, 100)                   # ellipse
-            + record(0x0000))
-    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 2, 9, 0)
-    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 2000, 1500, 1000, 0)
-    checksum = 0
-    for (word,) in struct.iter_unpack("<H", placeable):
-        checksum ^= word
-    with open(path, "wb") as f:
-        f.write(placeable + struct.pack("<H", checksum) + header + body)
+    harness.write_wmf(path, [
+        record(0x020B, 0, 0), record(0x020C, 1500, 2000),          # window origin, extent
+        record(0x02FA, 5, 0, 0, 0, 0), record(0x012D, 0),          # null pen
+        record(0x02FC, 0, *colour, 0), record(0x012D, 1),          # red brush
+        record(0x0418, 700, 900, 100, 100),                        # ellipse
+    ], 2000, 1500, 1000, objects=2)
 
 
 class PictureTest(unittest.TestCase):

@@ -73,35 +73,20 @@ def exif_orientation(orientation):
     return b"\xFF\xE1" + struct.pack(">H", len(payload) + 2) + payload
 
 
-def record(function, *words, tail=b""):
-    tail += b"\0" * (len(tail) % 2)
-    return struct.pack("<IH%dh" % len(words), 3 + len(words) + len(tail) // 2, function,
-                       *words) + tail
-
-
 def write_text_wmf(path, texts):
     """A placeable metafile of 120 x 40 units at 96 units an inch (a unit a
     pixel), black text in DejaVu Sans of a 24-pixel em in the Hebrew character
     set: each of `texts` an ExtTextOut of (x, bytes, cell widths) at top 8."""
     font = struct.pack("<5h8B", -24, 0, 0, 0, 400, 0, 0, 0, 177, 0, 0, 0, 0)
-    body = (record(0x020B, 0, 0) + record(0x020C, 40, 120)          # window origin, extent
-            + record(0x02FB, tail=font + b"DejaVu Sans".ljust(32, b"\0"))
-            + record(0x012D, 0) + record(0x0209, 0, 0) + record(0x0102, 1))
+    record = harness.wmf_record
+    records = [record(0x020B, 0, 0), record(0x020C, 40, 120),          # window origin, extent
+               record(0x02FB, tail=font + b"DejaVu Sans".ljust(32, b"\0")),
+               record(0x012D, 0), record(0x0209, 0, 0), record(0x0102, 1)]
     for x, text, dx in texts:
         padded = text + b"\0" * (len(text) % 2)
-        body += record(0x0A32, 8, x, len(text), 0, tail=padded + struct.pack("<%dh" % len(dx), *dx))
-    body += record(0x0000)
-    largest, at = 0, 0
-    while at < len(body):
-        size = struct.unpack_from("<I", body, at)[0]
-        largest, at = max(largest, size), at + 2 * size
-    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 1, largest, 0)
-    placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 120, 40, 96, 0)
-    checksum = 0
-    for (word,) in struct.iter_unpack("<H", placeable):
-        checksum ^= word
-    with open(path, "wb") as f:
-        f.write(placeable + struct.pack("<H", checksum) + header + body)
+        records.append(record(0x0A32, 8, x, len(text), 0,
+                              tail=padded + struct.pack("<%dh" % len(dx), *dx)))
+    harness.write_wmf(path, records, 120, 40, 96)
 
 
 def near(a, b, tolerance=24):

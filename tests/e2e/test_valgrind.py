@@ -24,31 +24,19 @@ SUPPRESSIONS = os.path.join(harness.HERE, "valgrind.supp")
 SLOW = 300
 
 
-def record(function, *words):
-    return struct.pack("<IH", 3 + len(words), function) + struct.pack("<%dh" % len(words), *words)
-
-
 def write_wmf(path):
     """A placeable metafile of 2 x 1 inches: a red ellipse on a green rectangle."""
-    body = b"".join([
+    record = harness.wmf_record
+    harness.write_wmf(path, [
         record(0x020B, 0, 0),                                  # SetWindowOrg
         record(0x020C, 1000, 2000),                            # SetWindowExt
-        struct.pack("<IHHIH", 7, 0x02FC, 0, 0x0000FF00, 0),    # CreateBrushIndirect: green
+        record(0x02FC, 0, tail=struct.pack("<IH", 0x0000FF00, 0)),  # CreateBrushIndirect: green
         record(0x012D, 0),                                     # SelectObject
         record(0x041B, 1000, 2000, 0, 0),                      # Rectangle
-        struct.pack("<IHHIH", 7, 0x02FC, 0, 0x000000FF, 0),    # CreateBrushIndirect: red
+        record(0x02FC, 0, tail=struct.pack("<IH", 0x000000FF, 0)),  # CreateBrushIndirect: red
         record(0x012D, 1),
         record(0x0418, 900, 1900, 100, 100),                   # Ellipse
-        record(0x0000),                                        # EOF
-    ])
-    words = (18 + len(body)) // 2
-    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, words, 2, 7, 0)
-    key = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 2000, 1000, 1000, 0)
-    checksum = 0
-    for (w,) in struct.iter_unpack("<H", key[:20]):
-        checksum ^= w
-    with open(path, "wb") as f:
-        f.write(key[:20] + struct.pack("<H", checksum) + header + body)
+    ], 2000, 1000, 1000, objects=2)
 
 
 class ValgrindTest(unittest.TestCase):
