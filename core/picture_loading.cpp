@@ -52,10 +52,11 @@ PixelSize FitToScreen(PixelSize picture, PixelSize screen) {
   return {CLng(picture.width * g), CLng(picture.height * g)};
 }
 
-void LoadPictureFile() {
-  const Text previous_path = PicturePath;
-  BrowseForOpenFile(PicturePath, 0);
-  if (PicturePath.empty()) return;
+namespace {
+
+// Shows the picture PicturePath names, once it has been chosen; `previous_path` is the one the
+// frame shows.
+void ShowChosenPicture(const Text& previous_path) {
   if (!platform::FileExists(PicturePath)) {
     platform::MsgBox(u"ファイルがありません。", kSystemModalError, kMessageTitle);
     return;
@@ -77,6 +78,21 @@ void LoadPictureFile() {
   FitFrameTo(frame, FitToScreen(natural, MonitorSize(frame)));
   frame.Pic_Back(1).SetPicture(nullptr);
   SetPointer(platform::vbDefault);
+}
+
+}  // namespace
+
+void LoadPictureFile() {
+  const Text previous_path = PicturePath;
+  BrowseForOpenFile(PicturePath, 0);
+  if (PicturePath.empty()) return;
+  ShowChosenPicture(previous_path);
+}
+
+void LoadPictureFrom(const Text& path) {
+  const Text previous_path = PicturePath;
+  PicturePath = path;
+  ShowChosenPicture(previous_path);
 }
 
 }  // namespace tz

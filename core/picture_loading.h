@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace tz {
 
 struct PixelSize {
@@ -21,5 +23,8 @@ PixelSize FitToScreen(PixelSize picture, PixelSize screen);
 // but cannot be decoded is reported, and the frame, its picture and PicturePath stay as they
 // were before the command.
 void LoadPictureFile();
+
+// The same for the picture at `path`, without the dialog: a file dropped on the frame.
+void LoadPictureFrom(const Text& path);
 
 }  // namespace tz

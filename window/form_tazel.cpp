@@ -1,6 +1,7 @@
 #include "window/form_tazel.h"
 
 #include "assets/assets.h"
+#include "core/dropped_files.h"
 #include "core/frame_data.h"
 #include "core/module_tazel.h"
 #include "core/picture_loading.h"
@@ -81,6 +82,7 @@ Form_TAZEL::Form_TAZEL()
   Pop_Menu.SetVisible(false);
 
   Resize = [this] { Form_Resize(); };
+  FilesDropped = [](const std::vector<Text>& paths) { LoadDroppedFiles(paths); };
   Img_Pic.MouseDown = [this](int button, int, float, float) { Img_Pic_MouseDown(button); };
   for (int i = Pic_Back.LBound(); i <= Pic_Back.UBound(); ++i) {
     Pic_Back(i).MouseDown = [this, i](int button, int, float, float) {

@@ -62,6 +62,9 @@ class Form : public Control {
   void PopupMenu(MenuItem& menu, int flags = 0);
 
   std::function<void()> Resize;
+  // Files dropped on the window from the desktop, their full paths in the order given. A form
+  // without this handler takes no drops.
+  std::function<void(const std::vector<Text>&)> FilesDropped;
 
   // The smallest client area, in pixels, that the user can drag the window's border to; none
   // unless set. It holds from the next Load on, and at once for a loaded form.
@@ -72,6 +75,9 @@ class Form : public Control {
   void InputResized(Twips width, Twips height);
   void InputMoved(Twips left, Twips top);
   void InputClosed();
+  void InputFilesDropped(const std::vector<Text>& paths) {
+    if (FilesDropped) FilesDropped(paths);
+  }
   // The user moved the focus to `control`.
   void InputFocus(Control& control) { active_control_ = &control; }
 

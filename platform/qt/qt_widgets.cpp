@@ -1,6 +1,9 @@
 #include "platform/qt/qt_widgets.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -108,6 +111,8 @@ FormWindow::FormWindow(QtFormPeer& peer, Qt::WindowFlags flags, int border)
     : QWidget(nullptr, flags), peer_(&peer), client_(new QWidget(this)), border_(border) {
   setMouseTracking(border_ > 0);
   client_->move(border_, border_);
+  // Drops on the picture and the frame come here too: the controls take none of their own.
+  setAcceptDrops(static_cast<bool>(peer.Model().FilesDropped));
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -197,6 +202,38 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   // The window is only hidden here; the model unloads the form, which deletes it later.
   event->ignore();
   if (peer_ != nullptr && !peer_->CloseDisabled()) peer_->Model().InputClosed();
+}
+
+namespace {
+
+// The local files that a drag carries, as full paths.
+std::vector<Text> DroppedFiles(const QMimeData* data) {
+  std::vector<Text> paths;
+  if (data == nullptr) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.push_back(FromQString(url.toLocalFile()));
+  }
+  return paths;
+}
+
+}  // namespace
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+  std::vector<Text> paths = DroppedFiles(event->mimeData());
+  if (paths.empty() || peer_ == nullptr) return;
+  event->acceptProposedAction();
+  // Loaded once the drop has been answered: the load may show a message box, whose modal loop
+  // must not keep the dragging program waiting for the end of its drop.
+  QMetaObject::invokeMethod(
+      this,
+      [this, paths = std::move(paths)] {
+        if (peer_ != nullptr) peer_->Model().InputFilesDropped(paths);
+      },
+      Qt::QueuedConnection);
 }
 
 BoxWidget::BoxWidget(forms::PictureBox& box, QWidget* parent) : QWidget(parent), box_(&box) {}

@@ -35,6 +35,9 @@ class FormWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Files dragged from the desktop (XDND): taken when the form has a handler for them.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   Qt::Edges EdgesAt(QPoint position) const;

@@ -200,5 +200,45 @@ TEST_F(PictureLoadingTest, FileThatCannotBeDecodedLeavesTheFrameAsItWas) {
   }
 }
 
+// A file dropped on the frame: a picture loads as the menu's command does, a frame data file
+// (".tzd" in any case) restores as its menu command does, neither opening a dialog, with the
+// same messages; of several files the first is taken.
+TEST_F(PictureLoadingTest, DroppedFilesLoadAsTheirMenuCommandsWithoutTheDialog) {
+  const Text picture = WriteBmp("dropped.bmp", 320, 240);
+  const Text data = Write("Frame.TZD", text::ToUtf8(picture) + "\r\n40,30,100,80\r\n2\r\n255\r\n");
+  Frame().InputFilesDropped({picture, data});
+  EXPECT_EQ(PicturePath, picture);
+  EXPECT_EQ(ClientWidthPixels(), 344);
+  EXPECT_EQ(ClientHeightPixels(), 264);
+  EXPECT_TRUE(fake_.message_boxes.empty());
+
+  Frame().InputFilesDropped({data});
+  EXPECT_EQ(DataFilePath, data);
+  EXPECT_EQ(Pixels(Frame().Left()), 40);
+  EXPECT_EQ(ClientWidthPixels(), 124);
+  EXPECT_EQ(Frame().Pic_Back(0).BackColor(), 255);
+  EXPECT_TRUE(fake_.message_boxes.empty());
+  EXPECT_TRUE(fake_.dialogs.open_dialogs.empty()) << "no dialog for a dropped file";
+
+  const platform::PictureRef shown = Frame().Img_Pic.Picture();
+  const Text missing = text::FromUtf8((temp_dir_ / "gone.png").string());
+  const struct {
+    Text path;
+    const char16_t* message;
+    Text picture_path;
+  } failures[] = {
+      {Write("text.png", "not a picture"), u"絵を読込めませんでした。", picture},
+      {missing, u"ファイルがありません。", missing},
+  };
+  for (const auto& f : failures) {
+    fake_.message_boxes.clear();
+    Frame().InputFilesDropped({f.path});
+    EXPECT_EQ(fake_.message_boxes,
+              (std::vector<fake::MessageBoxCall>{{f.message, kErrorStyle, u"The Tazel"}}));
+    EXPECT_EQ(PicturePath, f.picture_path);
+    EXPECT_EQ(Frame().Img_Pic.Picture(), shown);
+  }
+}
+
 }  // namespace
 }  // namespace tz::testing
