@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "window/display_mode.h"
 #include "window/form_tazel.h"
+#include "window/frame_geometry.h"
 
 namespace tz {
 
@@ -35,7 +36,7 @@ constexpr std::int32_t kLargestColour = 0xFFFFFF;
 constexpr std::int32_t kLargestPicturePixels = 32767;
 // The smallest picture area: the smallest client area the frame's border drags to, less the
 // frame allowance. Negative, as the smallest frame saves it.
-constexpr std::int32_t kSmallestPicturePixels = Form_TAZEL::kSmallestClientPixels - kFramePixels;
+constexpr std::int32_t kSmallestPicturePixels = kSmallestClientPixels - kFramePixels;
 // A window takes 4 bytes a pixel. One that would take more than one picture may (256 MB) is
 // shrunk to its monitor rather than made.
 constexpr std::int64_t kLargestWindowBytes = std::int64_t{256} << 20;

@@ -17,9 +17,6 @@ class Form_TAZEL;
 extern Text AppDir;
 // The frame window's outer width less its client width, in twips; serves both directions.
 extern std::int32_t BorderTwips;
-// What the frame window adds around the picture in pixels: the 10-pixel frame and the picture's
-// 2-pixel border, on both sides.
-constexpr std::int32_t kFramePixels = 24;
 // Twips per device pixel, as the screen's logical dpi gives them (1440 / dpi): whole at 96, 120
 // and 144 dpi, 7.5 at 192 dpi, and kept so, since a rounded value would size every pixel wrong.
 extern float TwipsPerPixelX;

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "window/form_tazel.h"
+#include "window/frame_geometry.h"
 
 namespace tz {
 

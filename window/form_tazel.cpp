@@ -11,6 +11,7 @@
 #include "shortcut/shortcut_dialog.h"
 #include "window/cform.h"
 #include "window/display_mode.h"
+#include "window/frame_geometry.h"
 
 namespace tz {
 
@@ -104,23 +105,25 @@ Form_TAZEL::~Form_TAZEL() {
   Unload();
 }
 
-// The frame covers the client area and the picture stands 10 pixels inside it. A client area
-// of 20 pixels or less in either direction is widened to 25 pixels; the nested Resize that this
-// raises lays the frame out anew and corrects the other direction too.
+// The frame covers the client area and the picture stands kPictureMarginPixels inside it. A
+// client area with no room for both margins in either direction is widened to
+// kWidenedClientPixels; the nested Resize that this raises lays the frame out anew and corrects
+// the other direction too.
 void Form_TAZEL::Form_Resize() {
   forms::PictureBox& frame = Pic_Back(0);
   frame.Move(0, 0, ScaleWidth(), ScaleHeight());
-  const double margin_x = 20.0 * TwipsPerPixelX;
-  const double margin_y = 20.0 * TwipsPerPixelY;
+  const double margin_x = 2.0 * kPictureMarginPixels * TwipsPerPixelX;
+  const double margin_y = 2.0 * kPictureMarginPixels * TwipsPerPixelY;
   if (static_cast<double>(frame.Width()) - margin_x <= 0) {
-    SetWidth(static_cast<float>(BorderTwips + 25 * TwipsPerPixelX));
+    SetWidth(static_cast<float>(BorderTwips + kWidenedClientPixels * TwipsPerPixelX));
     return;
   }
   if (static_cast<double>(frame.Height()) - margin_y <= 0) {
-    SetHeight(static_cast<float>(BorderTwips + 25 * TwipsPerPixelY));
+    SetHeight(static_cast<float>(BorderTwips + kWidenedClientPixels * TwipsPerPixelY));
     return;
   }
-  Img_Pic.Move(static_cast<float>(10 * TwipsPerPixelX), static_cast<float>(10 * TwipsPerPixelY),
+  Img_Pic.Move(static_cast<float>(kPictureMarginPixels * TwipsPerPixelX),
+               static_cast<float>(kPictureMarginPixels * TwipsPerPixelY),
                static_cast<float>(frame.Width() - margin_x),
                static_cast<float>(frame.Height() - margin_y));
 }

@@ -14,13 +14,9 @@ class Form_TAZEL : public forms::Form {
   Form_TAZEL();
   ~Form_TAZEL() override;
 
-  // The layout rule widens a client area of 20 pixels or less; the window's border stops
-  // before it, so that a drag never ends at a size the rule has to correct.
-  static constexpr int kSmallestClientPixels = 21;
-
   // Pic_Back(0) is the frame, filling the client area; Pic_Back(1) the hidden measuring box.
   forms::ControlArray<forms::PictureBox> Pic_Back;
-  // The picture, stretched inside its sunken border, 10 pixels inside the frame.
+  // The picture, stretched inside its sunken border, kPictureMarginPixels inside the frame.
   forms::Image Img_Pic;
 
   // The popup menu. Its arrays keep their designer's names; the items' indices are named below,
