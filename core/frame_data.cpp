@@ -1,11 +1,14 @@
 #include "core/frame_data.h"
 
+#include "core/data_folder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "core/data_file_numbering.h"
+#include "core/data_folder.h"
 #include "core/frame_data_format.h"
 #include "core/messages.h"
 #include "core/module_tazel.h"
@@ -249,8 +252,9 @@ void SaveFrameData() {
   if (platform::MsgBox(u"現在の状態を保存します。\r\nよろしいですか？", kSystemModalQuestion,
                        kMessageTitle) != platform::vbYes)
     return;
-  DataFileName = ProposeDataFileName(AppDir);
-  DataFilePath = platform::JoinPath(AppDir, DataFileName);
+  MakeDataFolder();  // on the first save, for the dialog to open there; a failure shows on writing
+  DataFileName = ProposeDataFileName(DataDir);
+  DataFilePath = platform::JoinPath(DataDir, DataFileName);
   const Text proposal = DataFilePath;
   const bool proposal_was_free = !platform::FileExists(proposal);
   BrowseForSaveFile();

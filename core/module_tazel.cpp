@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data_folder.h"
 #include "core/frame_data.h"
 #include "core/numbers.h"
 #include "core/startup_picture.h"
@@ -15,6 +16,7 @@
 namespace tz {
 
 Text AppDir;
+Text DataDir;
 std::int32_t BorderTwips = 0;
 float TwipsPerPixelX = 0;
 float TwipsPerPixelY = 0;
@@ -71,6 +73,8 @@ void Main() {
   FrameWindow = std::make_unique<Form_TAZEL>();
   FrameWindow->Load();
   AppDir = ProgramFolder(platform::App().AppPath());
+  DataDir =
+      DataFolderFor(AppDir, platform::App().AppPathWritable(), platform::App().UserDataPath());
   MeasureScreen();
   BorderTwips = CLng(FrameWindow->Width() - FrameWindow->ScaleWidth());
   platform::App().SetAppHelpFile(AppDir + kHelpFile);
@@ -79,8 +83,8 @@ void Main() {
 
   const Text argument = text::Trim(platform::App().CommandLine());
   if (!argument.empty()) {
-    DataFileName = argument;
-    DataFilePath = platform::JoinPath(AppDir, DataFileName);
+    DataFilePath = DataFileOfArgument(DataDir, argument);
+    DataFileName = platform::IsAbsolutePath(argument) ? platform::FileNameOf(argument) : argument;
     if (LoadFrameData(0)) return;
   }
   ShowDefaultFrame();

@@ -15,6 +15,9 @@ class Form_TAZEL;
 
 // The program's folder, without a trailing separator (empty at the root of the file system).
 extern Text AppDir;
+// The folder of the frame data files: AppDir when the user can write it, else the user's own
+// data folder (core/data_folder.h).
+extern Text DataDir;
 // The frame window's outer width less its client width, in twips; serves both directions.
 extern std::int32_t BorderTwips;
 // Twips per device pixel, as the screen's logical dpi gives them (1440 / dpi): whole at 96, 120

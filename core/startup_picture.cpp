@@ -1,5 +1,6 @@
 #include "core/startup_picture.h"
 
+#include "core/data_folder.h"
 #include "core/frame_data.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -13,7 +14,7 @@ Text ProgramFolder(Text app_path) {
 
 Text StartupPicturePath(const Text& app_path, const Text& command_line) {
   const Text name = text::Trim(command_line);
-  const Text data_file = platform::JoinPath(ProgramFolder(app_path), name);
+  const Text data_file = DataFileOfArgument(DataFolderOfProgram(app_path), name);
   if (name.empty() || !platform::FileExists(data_file)) return Text();
   const std::optional<RawFrameData> raw = ReadFrameDataFile(data_file);
   return raw && platform::FileExists(raw->picture_path) ? raw->picture_path : Text();

@@ -40,7 +40,7 @@ const Text& PictureFilter() {
 
 void BrowseForOpenFile(Text& path, std::int16_t kind) {
   Text start_folder = path.empty() ? Text() : GetParentFolder(path);
-  if (start_folder.empty()) start_folder = AppDir;
+  if (start_folder.empty()) start_folder = DataDir;
 
   ComDlg->Form(*FrameWindow);
   if (kind != 0) {
@@ -62,7 +62,7 @@ void BrowseForSaveFile() {
   ComDlg->Filter(FilterList({{u"Tazelﾃﾞｰﾀ(*.tzd)", u"*.tzd"}}));
   ComDlg->FilterIndex(1);
   ComDlg->File_Name(DataFilePath);
-  ComDlg->InitDir(AppDir);
+  ComDlg->InitDir(DataDir);
   ComDlg->Title(u"データの保存");
   ComDlg->DefExt(u"tzd");
   ComDlg->ShowSave();

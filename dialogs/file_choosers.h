@@ -8,7 +8,7 @@
 namespace tz {
 
 // Runs the open dialog for a picture (`kind` 0) or a frame data file (any other kind), starting
-// in the folder of `path`, else in AppDir; `path` becomes the chosen full path, empty on cancel.
+// in the folder of `path`, else in DataDir; `path` becomes the chosen full path, empty on cancel.
 void BrowseForOpenFile(Text& path, std::int16_t kind);
 // Runs the save dialog for a frame data file proposing DataFilePath; sets DataFilePath and
 // DataFileName to the choice, both empty on cancel.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/data_folders.h"
 #include "platform/help.h"
 #include "platform/runtime.h"
 #include "platform/window_system.h"
@@ -49,6 +50,14 @@ void Connect(const BackendTable& new_table) {
 const ScreenInfo& Screen() {
   return Rt().Screen();
 }
+bool Runtime::AppPathWritable() const {
+  return FolderWritable(AppPath());
+}
+
+Text Runtime::UserDataPath() const {
+  return UserDataFolder();
+}
+
 Runtime& App() {
   return Rt();
 }

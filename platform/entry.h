@@ -10,8 +10,14 @@ namespace tz::platform {
 // command-line text as the runtime gives them; empty text for none.
 using StartupPictureFn = Text (*)(const Text& app_path, const Text& command_line);
 
+// Answers an option of the command-line text (--help) before the toolkit starts, from the
+// application's folder as the runtime gives it; returns the exit status, or -1 to start.
+using CommandOptionFn = int (*)(const Text& app_path, const Text& command_line);
+
 // Returns the process's exit status. A backend may ask `startup_picture` before its toolkit
-// starts and decode that picture meanwhile, for the runtime's first LoadPicture of it.
-int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture = nullptr);
+// starts and decode that picture meanwhile, for the runtime's first LoadPicture of it. It asks
+// `command_option` first, where its program has a standard output to answer on.
+int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture = nullptr,
+        CommandOptionFn command_option = nullptr);
 
 }  // namespace tz::platform

@@ -63,6 +63,11 @@ class Runtime {
 
   // The folder of the running program, as the system gives it.
   virtual Text AppPath() const = 0;
+  // Whether the user may create files in AppPath(); the system's answer unless overridden.
+  virtual bool AppPathWritable() const;
+  // The user's own folder for the program's data (it need not exist); the system's unless
+  // overridden.
+  virtual Text UserDataPath() const;
   virtual HINSTANCE AppInstance() const = 0;
   virtual void SetAppHelpFile(const Text& path) = 0;
   // The command-line text after the program's name.

@@ -1,5 +1,6 @@
 #include "shortcut/create_shortcut.h"
 
+#include "core/data_folder.h"
 #include "core/messages.h"
 #include "core/module_tazel.h"
 #include "platform/forms/form.h"
@@ -71,8 +72,10 @@ bool CreateShortcut(Text name, ShortcutPlace place, Text folder, Text data_file)
       break;
   }
 
+  // The shortcut starts the program in the data folder, where its bare file name is found.
+  MakeDataFolder();
   const Text exe_file = platform::JoinPath(AppDir, platform::kProgramFileName);
-  const bool written = shell_link.CreateShellLink(LinkPath(destination, name), exe_file, AppDir,
+  const bool written = shell_link.CreateShellLink(LinkPath(destination, name), exe_file, DataDir,
                                                   data_file, Text(), 0, platform::SW_SHOW);
   platform::MsgBox(written ? kCreated : kFailed, kSystemModalInformation, kMessageTitle);
   return true;

@@ -85,7 +85,7 @@ void Btn_File_Click(Form_SC& form) {
   ComDlg->Form(form);
   ComDlg->Filter(Text(u"Tazelﾃﾞｰﾀ (*.tzd)") + u'\0' + u"*.tzd");
   ComDlg->FilterIndex(1);
-  ComDlg->InitDir(AppDir);
+  ComDlg->InitDir(DataDir);
   ComDlg->Title(u"Tazelﾃﾞｰﾀの参照");
   if (ComDlg->ShowOpen()) form.Txt_File.SetText(ComDlg->File_Title());
 }

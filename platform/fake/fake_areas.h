@@ -40,6 +40,8 @@ class FakeRuntime : public FakeArea, public platform::Runtime {
   int MousePointer() const override;
   void SetMousePointer(int pointer) override { fake_.mouse_pointers.push_back(pointer); }
   Text AppPath() const override { return fake_.app_path; }
+  bool AppPathWritable() const override { return fake_.app_path_writable; }
+  Text UserDataPath() const override { return fake_.user_data_path; }
   HINSTANCE AppInstance() const override { return 0x400000; }
   void SetAppHelpFile(const Text& path) override { fake_.help_file = path; }
   Text CommandLine() const override { return fake_.command_line; }

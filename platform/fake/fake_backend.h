@@ -58,6 +58,9 @@ class FakeBackend {
   // the one primary monitor of the screen size at 0, 0.
   std::vector<platform::PixelRect> monitors;
   Text app_path = u"/opt/tazel";
+  // Whether the user may write app_path, and the user's own data folder used when not.
+  bool app_path_writable = true;
+  Text user_data_path = u"/home/user/.local/share/tazel";
   Text command_line;
   Text help_file;
   // Outer size less client size of every form, in pixels.

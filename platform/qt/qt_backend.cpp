@@ -1,7 +1,11 @@
 #include "platform/entry.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QFont>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +69,31 @@ std::unique_ptr<PicturePrefetch> StartPrefetch(platform::StartupPictureFn startu
   return std::make_unique<PicturePrefetch>(path, XScreenSize);
 }
 
+// Qt aborts, advising a reinstall, when it cannot open the display of its xcb platform: say
+// what is wrong in one line instead. Other platforms (wayland, offscreen) find their own
+// display and are left to Qt.
+bool XDisplayOpens() {
+  if (qgetenv("QT_QPA_PLATFORM") != "xcb") return true;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool opened = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (!opened) {
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr, "tazel: cannot open the X display %s\n",
+                 display.isEmpty() ? "(DISPLAY is not set)" : ("\"" + display + "\"").constData());
+  }
+  return opened;
+}
+
+// The toolkit's own settings (the file dialog's history, for one) under the program's name,
+// $XDG_CONFIG_HOME/tazel, rather than a file of the toolkit's own beside other programs'.
+void KeepToolkitSettingsOwn() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/tazel");
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
 }  // namespace
 
 }  // namespace tz::qt
@@ -73,15 +102,21 @@ namespace tz::platform {
 
 using namespace tz::qt;
 
-int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture) {
+int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture,
+        CommandOptionFn command_option) {
   // Qt's own `-platform NAME` before the frame data file's name chooses the platform.
   std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
   const std::string asked_platform = TakePlatformOption(arguments);
-  if (!PrepareEnvironment(asked_platform)) return 1;
+  const std::string command_line = CommandLineText(arguments);
+  // --help and --version need no display, nor any platform to start on.
+  if (command_option != nullptr) {
+    const int answered = command_option(ExecutableFolder(), text::FromFileName(command_line));
+    if (answered >= 0) return answered;
+  }
+  if (!PrepareEnvironment(asked_platform) || !XDisplayOpens()) return 1;
   // The code page is the locale's as the program was started, read before the toolkit sets a
   // locale of its own.
   text::CodePage();
-  const std::string command_line = CommandLineText(arguments);
   // The environment is changed before the worker starts and put back only after it has ended:
   // a variable set while another thread reads one (xcb and libjpeg read theirs) can crash it.
   DevicePixels device_pixels;
@@ -91,6 +126,8 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   QApplication::setApplicationName(QStringLiteral("tazel"));
+  QApplication::setOrganizationName(QStringLiteral("tazel"));
+  KeepToolkitSettingsOwn();
   QApplication app(qt_argc, qt_argv);
   InstallExitHandlers();
   AskNotToBeRestarted();

@@ -11,7 +11,7 @@
 
 namespace tz::platform {
 
-int Run(int, char**, void (*entry)(), StartupPictureFn) {
+int Run(int, char**, void (*entry)(), StartupPictureFn, CommandOptionFn) {
   OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);

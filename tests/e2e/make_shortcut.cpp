@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   tz::fake::FakeBackend fake;
   fake.message_box_answers = {tz::platform::vbYes};
   tz::AppDir = tz::text::FromUtf8(argv[1]);
+  tz::DataDir = tz::AppDir;  // a program folder the user can write, as the tests' copies are
   tz::CreateShortcut(tz::text::FromUtf8(argv[2]),
                      static_cast<tz::ShortcutPlace>(std::stoi(argv[3])),
                      tz::text::FromUtf8(argv[4]), tz::text::FromUtf8(argv[5]));
