@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/startup_picture.h"
 #include "dialogs/ccomdlg.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "shortcut/shortcut_dialog.h"
@@ -75,6 +76,10 @@ void Main() {
   AppDir = ProgramFolder(platform::App().AppPath());
   DataDir =
       DataFolderFor(AppDir, platform::App().AppPathWritable(), platform::App().UserDataPath());
+  // A program installed for the whole system starts from a menu entry that cannot name each
+  // user's folder as its working folder: it takes the data folder itself, where the names typed
+  // in the shortcut dialog are looked for.
+  if (DataDir != AppDir) platform::SetCurrentFolder(DataDir);
   MeasureScreen();
   BorderTwips = CLng(FrameWindow->Width() - FrameWindow->ScaleWidth());
   platform::App().SetAppHelpFile(AppDir + kHelpFile);

@@ -119,6 +119,12 @@ def copy_program(tmpdir, program=None):
     return dest
 
 
+def read_bytes(path):
+    """The whole content of a file."""
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def running(pid):
     """True while the process runs: neither gone nor a zombie."""
     try:
@@ -723,6 +729,33 @@ class Desktop:
                 self.wait_painted(popup, timeout=timeout,
                                   what="the submenu after %s" % (keys[:step + 1],))
         return opened
+
+    def answer_message(self, proc, key="Return"):
+        """Presses `key` in the process's next message box "The Tazel" and waits until it closes."""
+        box = self.wait_titled(proc, '"The Tazel"', "a message box")
+        self.key(key)
+        self.wait_closed(box, what="the message box to close")
+
+    def make_shortcut(self, proc, frame, name, startup, data_file):
+        """ｼｮｰﾄｶｯﾄの作成 from frame `frame`'s menu: the name, the desktop or the startup
+        folder and the data file typed, OK, and Yes to the question; returns the dialog."""
+        g = self.geometry(frame)
+        before = self.popups()
+        self.click(g.x + 6, g.y + 6, button=3)
+        _, menu = self.wait_new_popup(before)
+        self.wait_painted(menu, what="the popup menu")
+        self.key("Down", "Down", "Down", "Down", "Return")
+        dialog = self.wait_titled(proc, '"ｼｮｰﾄｶｯﾄの作成"', "the shortcut dialog")
+        self.key("Tab", "Tab")  # from OK: Cancel, then the name box
+        self.xdotool("type", "--delay", 100, name)
+        if startup:
+            self.key("Tab", "Tab", "space", "Tab", "Tab")  # the startup folder, the file box
+        else:
+            self.key("Tab", "Tab", "Tab", "Tab")
+        self.xdotool("type", "--delay", 100, data_file)
+        self.key("Tab", "Tab", "space")  # the browse button, then OK
+        self.answer_message(proc, "Return")  # Yes
+        return dialog
 
     def choose_picture(self, proc, wid, name):
         """読込み，保存 > 絵の読込み from frame `wid`'s popup menu, then `name`

@@ -17,9 +17,6 @@ RED = (255, 0, 0)
 NAVY = (0, 0, 128)
 
 
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class FrameDataTest(unittest.TestCase):
@@ -62,7 +59,7 @@ class FrameDataTest(unittest.TestCase):
         self.d.wait_painted(self.d.geometry(dialog), what="the save dialog")
         self.d.key("Return")  # the proposed name
         saved = os.path.join(self.appdir, "TData01.tzd")
-        data = harness.wait_for(lambda: read_bytes(saved), bool, 30, "TData01.tzd written")
+        data = harness.wait_for(lambda: harness.read_bytes(saved), bool, 30, "TData01.tzd written")
         self.assertEqual(data.split(b"\r\n")[:5],
                          [self.picture.encode(), b"300,150,40,30", b"2", b"255", b""])
         self.d.choose(wid, "終　了")

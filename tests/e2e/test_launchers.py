@@ -18,8 +18,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 PROGRAM = harness.program_path()
-DIALOG_TITLE = '"ｼｮｰﾄｶｯﾄの作成"'
-BOX_TITLE = '"The Tazel"'
 GREEN = (0, 255, 0)
 
 
@@ -63,9 +61,7 @@ class LauncherTest(unittest.TestCase):
                          "the frame to move to (20, 20)")
 
     def answer_message(self, key="Return"):
-        box = self.d.wait_titled(self.proc, BOX_TITLE, "a message box")
-        self.d.key(key)
-        self.d.wait_closed(box, what="the message box to close")
+        self.d.answer_message(self.proc, key)
 
     def open_dialog(self):
         """ｼｮｰﾄｶｯﾄの作成 from the frame's popup menu."""

@@ -15,6 +15,7 @@
 #include "fixture.h"
 #include "picture_files.h"
 #include "platform/data_folders.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "shortcut/create_shortcut.h"
 #include "shortcut/cshelllink.h"
@@ -134,11 +135,22 @@ TEST_F(DataFolderTest, StartRestoresANameFromTheDataFolderAndAnAbsolutePathAsGiv
   }
 }
 
-TEST_F(DataFolderTest, AWritableProgramFolderKeepsTheData) {
+// The data folder, once it exists, is the working folder that no system-wide menu entry can
+// give; a writable program folder changes nothing.
+TEST_F(DataFolderTest, AStartWorksInTheDataFolderOnceItExists) {
+  Start();
+  EXPECT_EQ(platform::CurrentFolder(), start_folder_) << "not made before the first save";
+  EXPECT_FALSE(fs::exists(Data()));
+  FrameWindow.reset();
+  fs::create_directories(Data());
+  Start();
+  EXPECT_EQ(platform::CurrentFolder(), T(Data()));
+  FrameWindow.reset();
+  platform::SetCurrentFolder(start_folder_);
   fake_.app_path_writable = true;
   Start();
   EXPECT_EQ(DataDir, AppDir);
-  EXPECT_FALSE(fs::exists(Data()));
+  EXPECT_EQ(platform::CurrentFolder(), start_folder_);
 }
 
 // The shortcut starts the program in the data folder, which it makes, and targets the program
