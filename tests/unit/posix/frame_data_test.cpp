@@ -358,7 +358,7 @@ TEST_F(FrameDataTest, SaveInAFolderDeeperThanTheDialogsBufferSaysSo) {
   PicturePath = u"/p.bmp";
   const std::filesystem::path deep = temp_dir_ / std::string(120, 'a') / std::string(120, 'b');
   std::filesystem::create_directories(deep);
-  AppDir = text::FromUtf8(deep.string());
+  AppDir = DataDir = text::FromUtf8(deep.string());
   Save(text::FromUtf8((deep / "TData01.tzd").string()));
   EXPECT_EQ(Proposal(), Text()) << "the proposal does not fit";
   EXPECT_EQ(fake_.message_boxes.back(),
