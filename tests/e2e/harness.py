@@ -739,12 +739,7 @@ class Desktop:
     def make_shortcut(self, proc, frame, name, startup, data_file):
         """ｼｮｰﾄｶｯﾄの作成 from frame `frame`'s menu: the name, the desktop or the startup
         folder and the data file typed, OK, and Yes to the question; returns the dialog."""
-        g = self.geometry(frame)
-        before = self.popups()
-        self.click(g.x + 6, g.y + 6, button=3)
-        _, menu = self.wait_new_popup(before)
-        self.wait_painted(menu, what="the popup menu")
-        self.key("Down", "Down", "Down", "Down", "Return")
+        self.choose(frame, "ｼｮｰﾄｶｯﾄの作成")
         dialog = self.wait_titled(proc, '"ｼｮｰﾄｶｯﾄの作成"', "the shortcut dialog")
         self.key("Tab", "Tab")  # from OK: Cancel, then the name box
         self.xdotool("type", "--delay", 100, name)

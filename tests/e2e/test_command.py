@@ -53,28 +53,24 @@ class CommandOnADesktopTest(unittest.TestCase):
         self.picture = os.path.join(self.appdir, "green.bmp")
         harness.write_bmp(self.picture, 40, 30, GREEN)
 
-    def write_frame(self, path, left, top):
-        with open(path, "wb") as f:
-            f.write(("%s\r\n%d,%d,40,30\r\n2\r\n255\r\n" % (self.picture, left, top)).encode())
-
     def test_absolute_paths_and_files_named_like_options_restore(self):
         elsewhere = self.d.temp_dir("elsewhere")
-        self.write_frame(os.path.join(elsewhere, "far.tzd"), 120, 80)
-        self.write_frame(os.path.join(self.appdir, "--help"), 200, 100)
+        harness.write_frame_data(os.path.join(elsewhere, "far.tzd"), self.picture, "120,80,40,30")
+        harness.write_frame_data(os.path.join(self.appdir, "--help"), self.picture, "200,100,40,30")
         for arg, place in ((os.path.join(elsewhere, "far.tzd"), (120, 80)), ("--help", (200, 100))):
             with self.subTest(arg):
                 proc = self.d.start([self.program, arg], cwd="/")
                 wid = self.d.find_window(proc, wm_class="tazel")
                 g = self.d.geometry(wid)
                 self.assertEqual((g.x, g.y), place, "the frame restored from %s: %s" % (arg, g))
-                self.d.menu(wid, "Up", "Return")  # 終　了
+                self.d.choose(wid, "終　了")
                 self.assertEqual(self.d.wait_exit(proc), 0)
 
     def test_the_file_dialog_keeps_its_settings_under_the_program_name(self):
         proc = self.d.start([self.program], cwd=self.appdir)
         wid = self.d.find_window(proc, wm_class="tazel")
         self.d.wait_painted(self.d.geometry(wid), what="the default frame")
-        self.d.menu(wid, "Down", "Right", "Return")  # 読込み，保存 > 絵の読込み
+        self.d.choose(wid, "絵の読込み")
         dialog = self.d.wait_titled(proc, '"絵の参照"', "the picture dialog")
         self.d.key("Escape")
         self.d.wait_closed(dialog, what="the picture dialog to close on Escape")
@@ -83,7 +79,7 @@ class CommandOnADesktopTest(unittest.TestCase):
                          lambda names: "QtProject.conf" in names, 30,
                          "the dialog's settings in %s/tazel" % config)
         self.assertFalse(os.path.exists(os.path.join(config, "QtProject.conf")))
-        self.d.menu(wid, "Up", "Return")
+        self.d.choose(wid, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0)
 
 

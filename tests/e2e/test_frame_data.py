@@ -17,8 +17,6 @@ RED = (255, 0, 0)
 NAVY = (0, 0, 128)
 
 
-
-
 class FrameDataTest(unittest.TestCase):
     def setUp(self):
         self.d = self.enterContext(harness.Desktop())

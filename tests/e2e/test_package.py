@@ -80,7 +80,7 @@ class PackageTest(unittest.TestCase):
         return wid, types.SimpleNamespace(pid=pid)
 
     def quit(self, wid, proc):
-        self.d.menu(wid, "Up", "Return")  # 終　了
+        self.d.choose(wid, "終　了")
         harness.wait_for(lambda: harness.running(proc.pid), lambda r: not r, 30,
                          "the frame's program (pid %d) to end" % proc.pid)
 
@@ -93,7 +93,7 @@ class PackageTest(unittest.TestCase):
         wid, proc = self.launch(menu_entry)
         self.assertEqual(os.readlink("/proc/%d/exe" % proc.pid), self.program)
         self.d.choose_picture(proc, wid, self.picture)
-        self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # 読込み，保存 > Tazelﾃﾞｰﾀの保存
+        self.d.choose(wid, "Tazelﾃﾞｰﾀの保存")
         self.d.answer_message(proc, "Return")  # Yes
         dialog = self.d.wait_titled(proc, '"データの保存"', "the save dialog")
         self.d.key("Return")  # the proposed name, in the data folder
@@ -140,8 +140,7 @@ class PackageTest(unittest.TestCase):
         subprocess.run(["update-mime-database", os.path.join(share, "mime")], check=True,
                        capture_output=True, timeout=60)
         frame = os.path.join(self.d.tmp, "frame.tzd")
-        with open(frame, "wb") as f:
-            f.write(b"/p.bmp\r\n1,2,3,4\r\n2\r\n255\r\n")
+        harness.write_frame_data(frame, "/p.bmp")
         env = dict(self.d.env, XDG_DATA_DIRS=share + ":/usr/share")
         out = subprocess.run(["gio", "info", "-a", "standard::content-type", frame], env=env,
                              capture_output=True, text=True, timeout=60).stdout
