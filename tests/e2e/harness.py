@@ -736,17 +736,26 @@ class Desktop:
         self.key(key)
         self.wait_closed(box, what="the message box to close")
 
-    def make_shortcut(self, proc, frame, name, startup, data_file):
-        """ｼｮｰﾄｶｯﾄの作成 from frame `frame`'s menu: the name, the desktop or the startup
-        folder and the data file typed, OK, and Yes to the question; returns the dialog."""
+    def open_shortcut_dialog(self, proc, frame):
+        """ｼｮｰﾄｶｯﾄの作成 from frame `frame`'s popup menu; the dialog once it has the focus."""
         self.choose(frame, "ｼｮｰﾄｶｯﾄの作成")
-        dialog = self.wait_titled(proc, '"ｼｮｰﾄｶｯﾄの作成"', "the shortcut dialog")
+        return self.wait_titled(proc, '"ｼｮｰﾄｶｯﾄの作成"', "the shortcut dialog")
+
+    def make_shortcut(self, proc, frame, name, place, data_file):
+        """The shortcut dialog opened, the name, the place (0 the desktop, 1 the startup
+        folder, or a folder's path) and the data file typed, OK, and Yes to the question;
+        returns the dialog."""
+        dialog = self.open_shortcut_dialog(proc, frame)
         self.key("Tab", "Tab")  # from OK: Cancel, then the name box
         self.xdotool("type", "--delay", 100, name)
-        if startup:
+        if place == 1:
             self.key("Tab", "Tab", "space", "Tab", "Tab")  # the startup folder, the file box
-        else:
+        elif place == 0:
             self.key("Tab", "Tab", "Tab", "Tab")
+        else:
+            self.key("Tab", "Tab", "Tab", "space", "Tab")  # the third place, its folder box
+            self.xdotool("type", "--delay", 20, place)
+            self.key("Tab", "Tab")  # the browse button, the file box
         self.xdotool("type", "--delay", 100, data_file)
         self.key("Tab", "Tab", "space")  # the browse button, then OK
         self.answer_message(proc, "Return")  # Yes

@@ -64,33 +64,10 @@ class LauncherTest(unittest.TestCase):
         self.d.answer_message(self.proc, key)
 
     def open_dialog(self):
-        """ｼｮｰﾄｶｯﾄの作成 from the frame's popup menu."""
-        g = self.d.geometry(self.frame)
-        before = self.d.popups()
-        self.d.click(g.x + 6, g.y + 6, button=3)
-        _, menu = self.d.wait_new_popup(before)
-        self.d.wait_painted(menu, what="the popup menu")
-        self.d.key("Down", "Down", "Down", "Down", "Return")
-        return self.d.wait_titled(self.proc, DIALOG_TITLE, "the shortcut dialog")
+        return self.d.open_shortcut_dialog(self.proc, self.frame)
 
     def make_shortcut(self, name, place, data_file):
-        """The dialog opened, the name, the place (0 the desktop, 1 the startup folder, or a
-        folder's path) and the data file typed, OK, and Yes to the question."""
-        dialog = self.open_dialog()
-        self.d.key("Tab", "Tab")  # from OK: Cancel, then the name box
-        self.d.xdotool("type", "--delay", 100, name)
-        if place == 1:
-            self.d.key("Tab", "Tab", "space", "Tab", "Tab")  # the startup folder, the file box
-        elif place == 0:
-            self.d.key("Tab", "Tab", "Tab", "Tab")
-        else:
-            self.d.key("Tab", "Tab", "Tab", "space", "Tab")  # the third place, its folder box
-            self.d.xdotool("type", "--delay", 20, place)
-            self.d.key("Tab", "Tab")  # the browse button, the file box
-        self.d.xdotool("type", "--delay", 100, data_file)
-        self.d.key("Tab", "Tab", "space")  # the browse button, then OK
-        self.answer_message("Return")  # Yes
-        return dialog
+        return self.d.make_shortcut(self.proc, self.frame, name, place, data_file)
 
 
 @unittest.skipUnless(have_locale("ja_JP.sjis"), "no ja_JP.SJIS locale (scripts/setup makes it)")

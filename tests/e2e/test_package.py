@@ -107,7 +107,7 @@ class PackageTest(unittest.TestCase):
 
         # Started again, the program works in the data folder: the bare name typed passes.
         wid, proc = self.launch(menu_entry)
-        dialog = self.d.make_shortcut(proc, wid, "Package Frame", True, "TData01.tzd")
+        dialog = self.d.make_shortcut(proc, wid, "Package Frame", 1, "TData01.tzd")
         autostart = os.path.join(self.d.env["XDG_CONFIG_HOME"], "autostart")
         harness.wait_for(lambda: sorted(os.listdir(autostart)), lambda names: names == [
             "Package Frame.desktop", "Package Frame.lnk"], 60, "the startup shortcut")
