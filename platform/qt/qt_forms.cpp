@@ -455,6 +455,11 @@ void QtFormPeer::SmallestClientArea(int width, int height) {
   if (shown_before_) ApplySmallestSize();
 }
 
+QSize QtFormPeer::SmallestSize() const {
+  if (smallest_client_.isEmpty()) return {};
+  return smallest_client_ + QSize(NonClientWidthPixels(), NonClientHeightPixels());
+}
+
 // The window manager's hint alone (WM_NORMAL_HINTS): the widget itself takes any size the
 // model asks for, so that its reports stay those of the requests. Given once the window is
 // shown, when the hint carries the window's real place.
@@ -462,8 +467,7 @@ void QtFormPeer::ApplySmallestSize() {
   if (window_ == nullptr || window_->windowHandle() == nullptr || smallest_client_.isEmpty()) {
     return;
   }
-  window_->windowHandle()->setMinimumSize(smallest_client_ +
-                                          QSize(NonClientWidthPixels(), NonClientHeightPixels()));
+  window_->windowHandle()->setMinimumSize(SmallestSize());
 }
 
 forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {

@@ -37,6 +37,9 @@ class QtFormPeer : public forms::FormPeer {
   }
   forms::MenuItem* PopupMenu(forms::MenuItem& menu, int flags) override;
   void SmallestClientArea(int width, int height) override;
+  // The smallest outer size the window is given (the client area's and the border); empty when
+  // the form names none.
+  QSize SmallestSize() const;
 
   forms::Form& Model() const { return form_; }
   QWidget* Window() const;

@@ -182,12 +182,23 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
       unsetCursor();
     return;
   }
+  // The edges opposite the dragged ones stay where they are, and the window stops at its
+  // smallest size, as a window manager's resize does.
   const QPoint delta = event->globalPosition().toPoint() - resize_start_;
+  const QSize least = (peer_ != nullptr ? peer_->SmallestSize() : QSize()).expandedTo(QSize(1, 1));
   QRect r = resize_start_geometry_;
-  if (resizing_ & Qt::LeftEdge) r.setLeft(std::min(r.left() + delta.x(), r.right()));
-  if (resizing_ & Qt::RightEdge) r.setRight(std::max(r.right() + delta.x(), r.left()));
-  if (resizing_ & Qt::TopEdge) r.setTop(std::min(r.top() + delta.y(), r.bottom()));
-  if (resizing_ & Qt::BottomEdge) r.setBottom(std::max(r.bottom() + delta.y(), r.top()));
+  if (resizing_ & Qt::LeftEdge) {
+    r.setLeft(std::min(r.left() + delta.x(), r.right() + 1 - least.width()));
+  }
+  if (resizing_ & Qt::RightEdge) {
+    r.setRight(std::max(r.right() + delta.x(), r.left() + least.width() - 1));
+  }
+  if (resizing_ & Qt::TopEdge) {
+    r.setTop(std::min(r.top() + delta.y(), r.bottom() + 1 - least.height()));
+  }
+  if (resizing_ & Qt::BottomEdge) {
+    r.setBottom(std::max(r.bottom() + delta.y(), r.top() + least.height() - 1));
+  }
   setGeometry(r);
 }
 

@@ -5,7 +5,7 @@ kept pinned when openbox is replaced, still dragged after openbox is killed,
 left where openbox or fluxbox moved it when either is killed mid-drag,
 left minimised or on the workspace left while the program still watches its map,
 given the mode chosen before a manager started, and never left at a border
-dragged down to a few pixels.
+dragged down to a few pixels; its own resize loop keeps the opposite corner.
 
 Usage: python3 test_desktop_wm.py PATH/TO/tazel
 """
@@ -55,11 +55,11 @@ class Frame:
         self.d.drag(start, (start[0] + dx, start[1] + dy))
         return self.wait_at(g.x + dx, g.y + dy, "dragged by %d, %d" % (dx, dy))
 
-    def resize_by(self, dx, dy):
-        """Drags the bottom right corner of the frame's own border; returns the
-        size the window is left at once the program has had its say."""
+    def resize_by(self, dx, dy, top_left=False):
+        """Drags the bottom right (or top left) corner of the frame's own border;
+        returns the size the window is left at once the program has had its say."""
         g = self.geometry()
-        corner = (g.x + g.width - 2, g.y + g.height - 2)
+        corner = (g.x + 2, g.y + 2) if top_left else (g.x + g.width - 2, g.y + g.height - 2)
         self.d.drag(corner, (corner[0] + dx, corner[1] + dy))
         return harness.wait_for(self.geometry, lambda n: (n.width, n.height) != (g.width, g.height),
                                 30, "the corner dragged by %d, %d to resize the frame" % (dx, dy))
@@ -198,6 +198,22 @@ class MapRetryTest(unittest.TestCase):
 
 
 class SmallestSizeTest(unittest.TestCase):
+    def test_own_loop_keeps_the_opposite_corner_and_stops_at_the_smallest_size(self):
+        smallest = 21 + 2 * BORDER
+        for wm in (False, "twm"):
+            with self.subTest(wm=wm), harness.Desktop(wm=wm) as d:
+                frame = Frame(self, d)
+                if wm:
+                    harness.wait_for(lambda: d.parent(frame.wid), lambda p: p != d.root(), 30,
+                                     "twm to put the frame into its decoration")
+                g = frame.geometry()
+                # Far past the bottom right corner.
+                frame.resize_by(g.width + 86, g.height + 86, top_left=True)
+                want = (g.x + g.width - smallest, g.y + g.height - smallest, smallest, smallest)
+                harness.wait_for(lambda: frame.geometry()[:4], lambda v: v == want, 30,
+                                 "the frame at its smallest size with its bottom right corner kept")
+                frame.alive()
+
     def test_border_dragged_to_a_few_pixels_is_corrected(self):
         with harness.Desktop() as d:
             frame = Frame(self, d)
