@@ -188,9 +188,9 @@ bool ApplyFrameData(const RawFrameData& raw) {
 
   const std::optional<std::int32_t> colour = Colour(raw.colour);
   if (!colour) return Invalid(kError);
-  frame.Pic_Back(0).SetBackColor(*colour);
+  frame.Pic_Back(Form_TAZEL::kBackFrame).SetBackColor(*colour);
 
-  for (std::int16_t mode = 1; mode <= 3; ++mode) {
+  for (std::int16_t mode = kModeInFront; mode <= kModeBehind; ++mode) {
     if (raw.display_mode == text::FromUtf8(std::to_string(mode))) {
       SetDisplayMode(mode);
       return true;
@@ -201,7 +201,7 @@ bool ApplyFrameData(const RawFrameData& raw) {
 
 // The digit of the display item that has the check mark; empty when none has.
 Text CheckedDisplayMode(Form_TAZEL& frame) {
-  for (int item = 1; item <= 3; ++item) {
+  for (int item = kModeInFront; item <= kModeBehind; ++item) {
     if (frame.SPop_2(item).Checked()) return text::FromUtf8(std::to_string(item));
   }
   return Text();
@@ -220,7 +220,7 @@ FrameRecord CurrentFrame() {
   record.height = PixelsFloored(static_cast<double>(frame.Height()) - BorderTwips, TwipsPerPixelY) -
                   kFramePixels;
   record.display_mode = CheckedDisplayMode(frame);
-  record.colour = frame.Pic_Back(0).BackColor();
+  record.colour = frame.Pic_Back(Form_TAZEL::kBackFrame).BackColor();
   return record;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/runtime.h"
 #include "shortcut/shortcut_dialog.h"
 #include "window/cform.h"
+#include "window/display_mode.h"
 #include "window/form_tazel.h"
 
 namespace tz {
@@ -64,7 +65,7 @@ void ShowDefaultFrame() {
   const double top = primary.top * static_cast<double>(TwipsPerPixelY) +
                      CLng(screen.Height() - frame.Height()) / 2;
   frame.Move(static_cast<float>(left), static_cast<float>(top));
-  frame.SPop_2(2).SetChecked(true);
+  frame.SPop_2(kModeNormal).SetChecked(true);
   frame.Show();
 }
 

@@ -75,9 +75,9 @@ void ShowChosenPicture(const Text& previous_path) {
   }
   Form_TAZEL& frame = *FrameWindow;
   frame.Img_Pic.SetPicture(picture);
-  const PixelSize natural = MeasuredSize(frame.Pic_Back(1), picture);
+  const PixelSize natural = MeasuredSize(frame.Pic_Back(Form_TAZEL::kBackMeasure), picture);
   FitFrameTo(frame, FitToScreen(natural, MonitorSize(frame)));
-  frame.Pic_Back(1).SetPicture(nullptr);
+  frame.Pic_Back(Form_TAZEL::kBackMeasure).SetPicture(nullptr);
   SetPointer(platform::vbDefault);
 }
 

@@ -13,8 +13,11 @@ class Form_SC : public forms::Form {
   Form_SC();
   ~Form_SC() override;
 
-  // 0 the place, 1 the frame data file, 2 the name.
+  // The groups of the place, the frame data file and the name.
   forms::ControlArray<forms::Frame> Frame1;
+  static constexpr int kGroupPlace = 0;
+  static constexpr int kGroupDataFile = 1;
+  static constexpr int kGroupName = 2;
   forms::TextBox Txt_Name;
   // The place, indexed by ShortcutPlace: kPlaceDesktop, kPlaceStartup, kPlaceFolder.
   forms::ControlArray<forms::OptionButton> Op_Place;

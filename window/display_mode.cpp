@@ -9,7 +9,9 @@ namespace tz {
 namespace {
 
 void CheckDisplayItem(Form_TAZEL& frame, int mode) {
-  for (int item = 1; item <= 3; ++item) frame.SPop_2(item).SetChecked(item == mode);
+  for (int item = kModeInFront; item <= kModeBehind; ++item) {
+    frame.SPop_2(item).SetChecked(item == mode);
+  }
 }
 
 }  // namespace
@@ -17,15 +19,15 @@ void CheckDisplayItem(Form_TAZEL& frame, int mode) {
 void SetDisplayMode(const std::int16_t& mode) {
   Form_TAZEL& frame = *FrameWindow;
   switch (mode) {
-    case 1:
+    case kModeInFront:
       FormTool->Window_BottomMost(frame, 0);
       FormTool->Window_TopMost(frame, 1);
       break;
-    case 2:
+    case kModeNormal:
       FormTool->Window_BottomMost(frame, 0);
       FormTool->Window_TopMost(frame, 0);
       break;
-    case 3:
+    case kModeBehind:
       FormTool->Window_TopMost(frame, 0);
       FormTool->Window_BottomMost(frame, 1);
       frame.Show();

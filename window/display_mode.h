@@ -4,9 +4,14 @@
 
 namespace tz {
 
-// Applies a display mode to the frame: 1 always in front, 2 normal, 3 always behind, pinned to
-// the desktop. The check mark on the display item is the mode's only record. Other values are
-// ignored.
+// The display modes, as the frame data file and the display items number them.
+constexpr std::int16_t kModeInFront = 1;
+constexpr std::int16_t kModeNormal = 2;
+// Pinned to the desktop, behind every window.
+constexpr std::int16_t kModeBehind = 3;
+
+// Applies a display mode to the frame. The check mark on the display item of that number is
+// the mode's only record. Other values are ignored.
 void SetDisplayMode(const std::int16_t& mode);
 
 }  // namespace tz

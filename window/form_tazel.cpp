@@ -31,7 +31,7 @@ Form_TAZEL::Form_TAZEL()
                  forms::PictureBox& frame = boxes.Add(this);
                  boxes.Add(&frame);
                }),
-      Img_Pic(&Pic_Back(0)),
+      Img_Pic(&Pic_Back(kBackFrame)),
       Pop_Menu(nullptr),
       SPop_1(
           1,
@@ -63,12 +63,12 @@ Form_TAZEL::Form_TAZEL()
   SetSmallestClientArea(kSmallestClientPixels, kSmallestClientPixels);
   SetIcon(Resource(assets::tazel_ico, assets::tazel_ico_size));
 
-  forms::PictureBox& frame = Pic_Back(0);
+  forms::PictureBox& frame = Pic_Back(kBackFrame);
   frame.SetBackColor(kNavy);
   frame.SetBorderStyle(0);
   frame.Move(0, 0, 4695, 2655);
 
-  forms::PictureBox& measure = Pic_Back(1);
+  forms::PictureBox& measure = Pic_Back(kBackMeasure);
   measure.SetVisible(false);
   measure.SetAutoSize(true);
   measure.SetBorderStyle(0);
@@ -110,7 +110,7 @@ Form_TAZEL::~Form_TAZEL() {
 // kWidenedClientPixels; the nested Resize that this raises lays the frame out anew and corrects
 // the other direction too.
 void Form_TAZEL::Form_Resize() {
-  forms::PictureBox& frame = Pic_Back(0);
+  forms::PictureBox& frame = Pic_Back(kBackFrame);
   frame.Move(0, 0, ScaleWidth(), ScaleHeight());
   const double margin_x = 2.0 * kPictureMarginPixels * TwipsPerPixelX;
   const double margin_y = 2.0 * kPictureMarginPixels * TwipsPerPixelY;
@@ -133,7 +133,7 @@ void Form_TAZEL::Img_Pic_MouseDown(int button) {
 }
 
 void Form_TAZEL::Pic_Back_MouseDown(int index, int button) {
-  if (index == 0) MouseRule(button);
+  if (index == kBackFrame) MouseRule(button);
 }
 
 // The left button drags the window as if by its title bar; the right button opens the menu.

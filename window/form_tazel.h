@@ -14,8 +14,10 @@ class Form_TAZEL : public forms::Form {
   Form_TAZEL();
   ~Form_TAZEL() override;
 
-  // Pic_Back(0) is the frame, filling the client area; Pic_Back(1) the hidden measuring box.
+  // The frame, filling the client area, and the hidden box that measures a picture.
   forms::ControlArray<forms::PictureBox> Pic_Back;
+  static constexpr int kBackFrame = 0;
+  static constexpr int kBackMeasure = 1;
   // The picture, stretched inside its sunken border, kPictureMarginPixels inside the frame.
   forms::Image Img_Pic;
 
