@@ -310,6 +310,7 @@ class Desktop:
         self.wm = "openbox" if wm is True else wm
         self.wm_proc = None
         self.procs = []  # (name, Popen) in start order
+        self.launched = []  # process ids of programs that a launcher started (launch)
         self.tmp = None
         self.env = None
         self.display = None
@@ -449,6 +450,12 @@ class Desktop:
             sys.stderr.write("--- logs of the processes on %s ---\n" % self.display)
             for name, p in self.procs:
                 sys.stderr.write(self.log(p))
+        for pid in self.launched:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        self.launched = []
         for name, p in reversed(self.procs):  # programs first, Xvfb last
             if p.poll() is None:
                 p.send_signal(signal.SIGTERM)
@@ -508,6 +515,23 @@ class Desktop:
     def start(self, args, cwd=None):
         """Starts a program on this display; returns its Popen handle."""
         return self._spawn(os.path.basename(args[0]), list(args), cwd=cwd)
+
+    def launch(self, launcher, cwd=None, user=()):
+        """Starts a launcher as a desktop session does (gio launch, as `user`: a command
+        prefix) and returns the new frame window it shows and that frame's process id; the
+        process, which gio started, ends with the desktop."""
+        before = set(self.windows(wm_class="tazel"))
+        gio = self.start([*user, "gio", "launch", launcher], cwd=cwd)
+        if self.wait_exit(gio) != 0:
+            raise AssertionError("gio launch %s failed: %s" % (launcher, self.log(gio)))
+
+        def new_frame():
+            return [w for w in set(self.windows(wm_class="tazel")) - before
+                    if self.geometry(w).mapped and not self.geometry(w).override_redirect]
+        wid = wait_for(new_frame, bool, 30, "a frame window started by %s" % launcher)[0]
+        pid = int(self.xprop(wid, "_NET_WM_PID"))
+        self.launched.append(pid)
+        return wid, pid
 
     def wait_exit(self, proc, timeout=30, what=None):
         """Waits for proc to end and returns its exit status."""

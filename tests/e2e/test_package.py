@@ -11,7 +11,6 @@ Usage: python3 test_package.py PATH/TO/tazel_VERSION_ARCH.deb
 
 import os
 import re
-import signal
 import subprocess
 import sys
 import types
@@ -50,32 +49,14 @@ class PackageTest(unittest.TestCase):
         else:
             subprocess.run(["chmod", "-R", "a-w", self.tree], check=True)
             self.addCleanup(subprocess.run, ["chmod", "-R", "u+w", self.tree])
-        self.started = []
-        self.addCleanup(self.end_started)
         self.picture = os.path.join(self.home, "green.bmp")
         harness.write_bmp(self.picture, 40, 30, GREEN)
         os.chmod(self.picture, 0o644)
 
-    def end_started(self):
-        for pid in self.started:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-
     def launch(self, launcher):
-        """Starts a launcher as the session does, in the home folder; the frame it shows and its
-        process (which gio started, not the harness)."""
-        before = set(self.d.windows(wm_class="tazel"))
-        gio = self.d.start([*self.user, "gio", "launch", launcher], cwd=self.home)
-        self.assertEqual(self.d.wait_exit(gio), 0, self.d.log(gio))
-
-        def new_frame():
-            return [w for w in set(self.d.windows(wm_class="tazel")) - before
-                    if self.d.geometry(w).mapped and not self.d.geometry(w).override_redirect]
-        wid = harness.wait_for(new_frame, bool, 30, "a frame started by %s" % launcher)[0]
-        pid = int(self.d.xprop(wid, "_NET_WM_PID"))
-        self.started.append(pid)
+        """Starts a launcher as the session does, in the home folder, as the test's user; the
+        frame it shows and its process."""
+        wid, pid = self.d.launch(launcher, cwd=self.home, user=self.user)
         self.d.wait_painted(self.d.geometry(wid), what="the frame started by %s" % launcher)
         return wid, types.SimpleNamespace(pid=pid)
 

@@ -7,7 +7,6 @@ Usage: python3 test_shortcut.py PATH/TO/tazel
 
 import os
 import re
-import signal
 import subprocess
 import sys
 import unittest
@@ -31,15 +30,6 @@ class ShortcutTest(unittest.TestCase):
         harness.write_bmp(picture, 40, 30, BLUE)
         with open(os.path.join(self.appdir, "My Frame.tzd"), "wb") as f:
             f.write(("%s\r\n130,90,40,30\r\n2\r\n255\r\n" % picture).encode())
-        self.started = []
-        self.addCleanup(self.end_started)
-
-    def end_started(self):
-        for pid in self.started:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
 
     def make_shortcut(self, name, place, folder="", data="My Frame.tzd"):
         r = subprocess.run([MAKER, self.appdir, name, str(place), folder, data], env=self.d.env,
@@ -59,25 +49,7 @@ class ShortcutTest(unittest.TestCase):
 
     def launch(self, launcher):
         """Starts a launcher as the session does and returns the frame window it shows."""
-        before = set(self.d.windows(wm_class="tazel"))
-        # The started program inherits gio's output: a file, not a pipe that would stay open.
-        log = os.path.join(self.d.tmp, "gio-launch.log")
-        with open(log, "wb") as out:
-            r = subprocess.run(["gio", "launch", launcher], env=self.d.env, stdin=subprocess.DEVNULL,
-                               stdout=out, stderr=subprocess.STDOUT, timeout=60)
-        with open(log, "rb") as f:
-            self.assertEqual(r.returncode, 0, f.read().decode(errors="replace"))
-
-        def new_frame():
-            for w in set(self.d.windows(wm_class="tazel")) - before:
-                if self.d.geometry(w).mapped:
-                    return w
-            return None
-        wid = harness.wait_for(new_frame, bool, 30, "a frame window started by %s" % launcher)
-        pid = self.d.xprop(wid, "_NET_WM_PID")
-        if pid and pid.isdigit():
-            self.started.append(int(pid))
-        return wid
+        return self.d.launch(launcher)[0]
 
     def autostart(self):
         """What a desktop session does at log-on: starts every launcher of the autostart folder."""
