@@ -10,6 +10,7 @@
 #include "core/data_file_numbering.h"
 #include "core/data_folder.h"
 #include "core/frame_data_format.h"
+#include "core/frame_placement.h"
 #include "core/messages.h"
 #include "core/module_tazel.h"
 #include "core/numbers.h"
@@ -156,18 +157,6 @@ std::optional<std::int32_t> Colour(const Text& field) {
   return colour;
 }
 
-// A frame that lies on no monitor of the desktop would be lost: it goes to the primary
-// monitor's top-left corner, keeping its size. One that shows on any monitor, even in part,
-// stays where the file puts it.
-void BringBackWhenLost(Form_TAZEL& frame, const FrameGeometry& geometry) {
-  const platform::PixelRect window = WindowPixels(geometry);
-  const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
-  if (platform::OnAnyMonitor(monitors, window)) return;
-  const platform::PixelRect& primary = monitors.front();
-  frame.Move(static_cast<float>(primary.left * static_cast<double>(TwipsPerPixelX)),
-             static_cast<float>(primary.top * static_cast<double>(TwipsPerPixelY)));
-}
-
 // Applies the file's stages in order (picture, geometry, colour, display mode) and stops at the
 // first check that fails; what was applied before it stays.
 bool ApplyFrameData(const RawFrameData& raw) {
@@ -184,7 +173,7 @@ bool ApplyFrameData(const RawFrameData& raw) {
   if (!window) return Invalid(kError);
   frame.Move(static_cast<float>(window->left), static_cast<float>(window->top),
              static_cast<float>(window->width), static_cast<float>(window->height));
-  BringBackWhenLost(frame, *geometry);
+  BringBackWhenLost(frame, WindowPixels(*geometry));
 
   const std::optional<std::int32_t> colour = Colour(raw.colour);
   if (!colour) return Invalid(kError);

@@ -3,6 +3,7 @@
 #include "assets/assets.h"
 #include "core/dropped_files.h"
 #include "core/frame_data.h"
+#include "core/frame_placement.h"
 #include "core/module_tazel.h"
 #include "core/picture_loading.h"
 #include "dialogs/frame_color.h"
@@ -84,6 +85,9 @@ Form_TAZEL::Form_TAZEL()
 
   Resize = [this] { Form_Resize(); };
   FilesDropped = [](const std::vector<Text>& paths) { LoadDroppedFiles(paths); };
+  DisplayChange = [this](float left, float top, float width, float height) {
+    FollowMonitorChange(*this, left, top, width, height);
+  };
   Img_Pic.MouseDown = [this](int button, int, float, float) { Img_Pic_MouseDown(button); };
   for (int i = Pic_Back.LBound(); i <= Pic_Back.UBound(); ++i) {
     Pic_Back(i).MouseDown = [this, i](int button, int, float, float) {

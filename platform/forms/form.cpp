@@ -116,6 +116,10 @@ void Form::InputMoved(Twips left, Twips top) {
   Move(left, top);
 }
 
+void Form::InputDisplayChanged(Twips left, Twips top, Twips width, Twips height) {
+  if (DisplayChange) DisplayChange(left, top, width, height);
+}
+
 void Form::InputClosed() {
   Unload();
   if (loaded_forms == 0) platform::End();

@@ -65,6 +65,9 @@ class Form : public Control {
   // Files dropped on the window from the desktop, their full paths in the order given. A form
   // without this handler takes no drops.
   std::function<void(const std::vector<Text>&)> FilesDropped;
+  // The desktop's monitors have changed. The window's outer place and size in twips are given
+  // as they stood before the change: a window manager may have moved the window since.
+  std::function<void(Twips left, Twips top, Twips width, Twips height)> DisplayChange;
 
   // The smallest client area, in pixels, that the user can drag the window's border to; none
   // unless set. It holds from the next Load on, and at once for a loaded form.
@@ -78,6 +81,7 @@ class Form : public Control {
   void InputFilesDropped(const std::vector<Text>& paths) {
     if (FilesDropped) FilesDropped(paths);
   }
+  void InputDisplayChanged(Twips left, Twips top, Twips width, Twips height);
   // The user moved the focus to `control`.
   void InputFocus(Control& control) { active_control_ = &control; }
 

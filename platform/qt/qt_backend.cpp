@@ -22,6 +22,7 @@
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_log.h"
 #include "platform/qt/qt_map_watch.h"
+#include "platform/qt/qt_monitor_watch.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/qt_scaling.h"
 #include "platform/qt/qt_translation.h"
@@ -132,6 +133,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   InstallExitHandlers();
   AskNotToBeRestarted();
   InstallMapWatch();
+  InstallMonitorWatch();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
   QTranslator translator;

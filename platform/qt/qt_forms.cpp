@@ -494,6 +494,12 @@ QtFormPeer* QtForms::PeerOf(HWND hwnd) {
   return nullptr;
 }
 
+std::vector<HWND> QtForms::FormHandles() {
+  std::vector<HWND> handles;
+  for (const auto& [hwnd, peer] : Peers()) handles.push_back(hwnd);
+  return handles;
+}
+
 forms::Control* QtForms::ControlOf(HWND hwnd) {
   if (auto it = Peers().find(hwnd); it != Peers().end()) return &it->second->Model();
   if (auto it = ControlHandles().find(hwnd); it != ControlHandles().end()) return it->second.second;

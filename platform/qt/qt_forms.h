@@ -104,6 +104,8 @@ class QtForms : public forms::FormsBackend {
   // The peer of the form or control with that handle; null for other windows.
   static QtFormPeer* PeerOf(HWND hwnd);
   static forms::Control* ControlOf(HWND hwnd);
+  // The handles of the loaded forms.
+  static std::vector<HWND> FormHandles();
 };
 
 }  // namespace tz::qt

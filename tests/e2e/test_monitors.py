@@ -5,7 +5,8 @@ head, both at 0, 0), whose heads the toolkit does not see. The default frame
 comes up centred on the primary, a saved frame on another monitor stays there
 and one on no monitor comes to the primary's corner, a picture is fitted to the
 monitor of the frame's corner, and the shortcut dialog and a message box open
-centred over their owners.
+centred over their owners. A frame whose monitor is switched off while it runs
+comes to the primary's corner, under openbox and xfwm4.
 
 Usage: python3 test_monitors.py PATH/TO/tazel
 """
@@ -162,6 +163,36 @@ class RandrMonitorsTest(MonitorCases, unittest.TestCase):
                 ("2500,800,40,30", (1920, 0)), ("3000,1200,40,30", (1920, 0)))
     FITTED = (("100,0,40,30", (1620, 1080)), ("1950,0,40,30", (1024, 683)))
     DIALOGS = (("800,500,40,30", 1), ("2300,300,40,30", 0))
+
+
+@unittest.skipIf(DUMMY_SKIP, DUMMY_SKIP)
+class MonitorSwitchedOffTest(unittest.TestCase):
+    """A laptop undocked while the frame runs: the 1920 x 1080 monitor at 0, 0 switched off,
+    after which the X server moves the 1024 x 768 primary to 0, 0 and the window manager
+    pushes the frame partly onto it. The frame comes to the primary's corner with its size."""
+
+    def test_frame_on_the_monitor_switched_off_comes_to_the_primarys_corner(self):
+        for wm in ("openbox", "xfwm4"):
+            with self.subTest(wm=wm), harness.Desktop(
+                    monitors=[(1024, 768, 1920, 0), (1920, 1080, 0, 0)], wm=wm) as d:
+                appdir = d.temp_dir("appdir")
+                program = harness.copy_program(appdir, PROGRAM)
+                picture = os.path.join(appdir, "green.bmp")
+                harness.write_bmp(picture, 40, 30, GREEN)
+                harness.write_frame_data(os.path.join(appdir, "frame.tzd"), picture,
+                                         "1500,300,40,30")
+                proc = d.start([program, "frame.tzd"], cwd=appdir)
+                wid = d.find_window(proc, wm_class="tazel")
+                harness.wait_for(lambda: d.geometry(wid), lambda g: (g.x, g.y) == (1500, 300),
+                                 30, "the frame at 1500, 300")
+                d.x("xrandr", "--output", "DUMMY1", "--off")
+                g = harness.wait_for(lambda: d.geometry(wid), lambda g: (g.x, g.y) == (0, 0), 30,
+                                     "the frame at the primary's corner once DUMMY1 is off")
+                self.assertEqual((g.width, g.height), (72, 62), "its size kept")
+                img = d.wait_painted(g, what="the frame at the corner")
+                self.assertEqual(img.pixel(g.x + g.width // 2, g.y + g.height // 2), GREEN)
+                proc.terminate()
+                d.wait_exit(proc)
 
 
 class XineramaMonitorsTest(MonitorCases, unittest.TestCase):

@@ -529,6 +529,40 @@ TEST_F(FrameDataTest, WindowOnNoMonitorComesToThePrimarysCorner) {
   }
 }
 
+// When the monitors change while the frame runs, a frame that stood on no monitor of the new
+// layout comes to the primary's corner with its size, judged by where it stood before the change,
+// not by where a window manager has pushed it since; one that still shows stays.
+TEST_F(FrameDataTest, FrameFollowsAChangeOfMonitors) {
+  using Layout = std::vector<platform::PixelRect>;
+  const Layout docked{{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
+  const Layout laptop{{0, 0, 1024, 768}};
+  const Layout primary_only{{1920, 0, 1024, 768}};
+  const struct {
+    int left, top;
+    const Layout& after;
+    bool pushed;  // a window manager pushed it partly onto the monitor left
+    const char* bounds;
+  } cases[] = {
+      {1500, 300, laptop, true, "0,0 40x30"},
+      {1500, 300, laptop, false, "0,0 40x30"},
+      {500, 300, laptop, false, "500,300 40x30"},
+      {1000, 300, laptop, false, "1000,300 40x30"},
+      {500, 300, primary_only, false, "1920,0 40x30"},
+      {2000, 300, primary_only, false, "2000,300 40x30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
+    fake_.monitors = docked;
+    Arrange(c.left, c.top, 40, 30, 2, kNavy);
+    const float left = Frame().Left(), top = Frame().Top();
+    const float width = Frame().Width(), height = Frame().Height();
+    fake_.monitors = c.after;
+    if (c.pushed) Frame().InputMoved(1017 * 15, static_cast<float>(c.top * 15));
+    Frame().InputDisplayChanged(left, top, width, height);
+    EXPECT_EQ(Bounds(), c.bounds);
+  }
+}
+
 // Sizes are bounded by what a window system makes and by the window's memory, not by the
 // monitors: a frame saved on a larger monitor comes back at its size; one whose window would
 // take more than 256 MB is shrunk in proportion to the monitor of its top-left corner; a
