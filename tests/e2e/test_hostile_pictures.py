@@ -38,7 +38,8 @@ class HostilePicturesTest(unittest.TestCase):
                 96, 96, 96), "0,0,96,96", False),
             ("bmp-67108864x1.bmp", make_hostile.bmp_file(67108864, 1, 8, 1, [0], b"\x00\x01"),
              "0,0,100,100", False),
-            ("frame-30000.bmp", small, "0,0,30000,30000", False),
+            # A frame whose window would take gigabytes is shrunk to its monitor and shown.
+            ("frame-30000.bmp", small, "0,0,30000,30000", True),
         ]
         with harness.Desktop() as desk:
             app = harness.copy_program(desk.temp_dir("app"), PROGRAM)
