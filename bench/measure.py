@@ -27,6 +27,8 @@ FIRST_DISPLAY = 80
 MOVES = 100
 RESIZES = 100
 INSTANCES = 5
+TEN = 10
+TEN_FRAME = (384, 216)
 IDLE_S = 2
 
 
@@ -83,10 +85,11 @@ def fitted(width, height):
 # -- the cases ----------------------------------------------------------------------------
 
 class Case:
-    def __init__(self, key, program, label, wm_class, command, drive=False, instances=False):
+    def __init__(self, key, program, label, wm_class, command, drive=False, instances=False,
+                 count=INSTANCES):
         self.key, self.program, self.label = key, program, label
         self.wm_class, self.command = wm_class, command
-        self.drive, self.instances = drive, instances
+        self.drive, self.instances, self.count = drive, instances, count
 
 
 def cases(build, pictures):
@@ -97,6 +100,8 @@ def cases(build, pictures):
     hd = write_frame_data(build, "bench-1920.tzd", pictures["photo-1920.jpg"], *fitted(1920, 1080))
     progressive = write_frame_data(build, "bench-progressive.tzd",
                                    pictures["photo-progressive.jpg"], *fitted(5184, 3456))
+    # Ten frames of a photo each, restored at a log-on, shown smaller than the photo.
+    small_frame = write_frame_data(build, "bench-ten.tzd", pictures["photo-1920.jpg"], *TEN_FRAME)
     return [
         Case("floor", "floor", "320 × 240 BMP", "tazel-floor", [floor, pictures["small.bmp"]],
              drive=True, instances=True),
@@ -114,6 +119,11 @@ def cases(build, pictures):
              feh + [pictures["photo-progressive.jpg"]]),
         Case("ours-progressive", "ours", "5184 × 3456 progressive JPEG restored", "tazel",
              [tazel, progressive]),
+        Case("feh-ten", "feh", "1920 × 1080 JPEG in 384 × 216, ten", "feh",
+             feh + ["-g", "%dx%d" % TEN_FRAME, pictures["photo-1920.jpg"]], instances=True,
+             count=TEN),
+        Case("ours-ten", "ours", "1920 × 1080 JPEG restored in 384 × 216, ten", "tazel",
+             [tazel, small_frame], instances=True, count=TEN),
     ]
 
 
@@ -206,7 +216,7 @@ def run_case(desktop, xprobe, case, options, log):
         single += ["--moves", str(options.moves), "--resizes", str(options.resizes)]
     jobs = [single + [case.wm_class, "--"] + case.command]
     if case.instances:
-        jobs.append([xprobe, "--idle", str(IDLE_S), "--instances", str(INSTANCES),
+        jobs.append([xprobe, "--idle", str(IDLE_S), "--instances", str(case.count),
                      case.wm_class, "--"] + case.command)
     for job in jobs:
         out = desktop.run(job)
@@ -278,10 +288,10 @@ def quartiles(runs, key):
     return q[0], q[2]
 
 
-def per_further(runs):
-    """What each instance after the first adds: (all five − one) ÷ four, per round."""
+def per_further(runs, count=INSTANCES):
+    """What each instance after the first adds: (all − one) ÷ (count − 1), per round."""
     def added(key):
-        values = [(run["all_" + key] - run["one_" + key]) / (INSTANCES - 1)
+        values = [(run["all_" + key] - run["one_" + key]) / (count - 1)
                   for run in runs if "all_" + key in run]
         return statistics.median(values) if values else None
     return added("pss_kb"), added("private_dirty_kb")
@@ -391,19 +401,20 @@ def report(results, all_cases, options, started, load):
     out("area for the floor as for Tazel. Qt's shared-memory image of the window is counted in the")
     out("program's PSS, half of it, as the X server maps it too.")
     out("")
-    out("## Five instances")
+    out("## Several instances")
     out("")
-    out("Five instances started one after the other, measured together 2 s after the last one")
-    out("mapped; what each instance after the first adds is (five − one) ÷ 4.")
+    out("Five instances (ten of the 384 × 216 frames) started one after the other, measured")
+    out("together 2 s after the last one mapped; what each instance after the first adds is")
+    out("(all − one) ÷ (their number − 1).")
     out("")
-    out("| program | picture | PSS of five, MB | PSS added per further instance, MB | private dirty added per further instance, MB |")
+    out("| program | picture | PSS of all, MB | PSS added per further instance, MB | private dirty added per further instance, MB |")
     out("| --- | --- | ---: | ---: | ---: |")
     further = {}
     for case in all_cases:
         if not case.instances:
             continue
         r = results[case.key]
-        further[case.key] = per_further(r)
+        further[case.key] = per_further(r, case.count)
         out("| %s | %s | %s | %s | %s |" % (
             names[case.program], case.label, fmt(mb(median(r, "all_pss_kb")), 2),
             fmt(mb(further[case.key][0]), 2), fmt(mb(further[case.key][1]), 2)))
@@ -438,6 +449,7 @@ def report(results, all_cases, options, started, load):
         ("moving with the 6000 × 4000 JPEG, CPU, ÷ feh's", ratio(m("ours-6000", "moves_cpu_ms"), m("feh-6000", "moves_cpu_ms")), 1.0),
         ("idle private dirty with the 6000 × 4000 JPEG, ÷ feh's", ratio(m("ours-6000", "one_private_dirty_kb"), m("feh-6000", "one_private_dirty_kb")), 0.1),
         ("PSS added by each further frame (6000 × 4000 JPEG), ÷ feh's", ratio(further["ours-6000"][0], further["feh-6000"][0]), 0.7),
+        ("ten 1920 × 1080 JPEGs restored in 384 × 216 frames, total PSS, ÷ feh's", ratio(m("ours-ten", "all_pss_kb"), m("feh-ten", "all_pss_kb")), 0.5),
     ]
     out("## Targets")
     out("")
@@ -536,7 +548,8 @@ def main():
         for case in all_cases:
             print("%-18s" % case.key + "".join(
                 " %s=%s" % (field, fmt(median(results[case.key], field)))
-                for field in ("map_ms", "cpu_ms", "one_hwm_kb", "moves_cpu_ms", "resizes_cpu_ms")
+                for field in ("map_ms", "cpu_ms", "one_hwm_kb", "all_pss_kb", "moves_cpu_ms",
+                              "resizes_cpu_ms")
                 if median(results[case.key], field) is not None))
         return
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)

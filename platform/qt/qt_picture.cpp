@@ -1,5 +1,12 @@
 #include "platform/qt/qt_picture.h"
 
+#include <malloc.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/raster.h"
 #include "platform/qt/qt_metafile_player.h"
 #include "platform/runtime.h"
@@ -35,6 +42,85 @@ QImage BitmapPicture::Render(QSize size) const {
   if (size == image_.size()) return image_;
   if (size.isEmpty() || !FitsBudget(size)) return QImage();
   return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage ImageOf(pictures::Raster raster, bool alpha, bool premultiplied) {
+  auto* pixels = new std::vector<std::uint32_t>(std::move(raster.pixels));
+  return QImage(
+      reinterpret_cast<uchar*>(pixels->data()), raster.width, raster.height,
+      static_cast<qsizetype>(raster.width) * 4,
+      !alpha          ? QImage::Format_RGB32
+      : premultiplied ? QImage::Format_ARGB32_Premultiplied
+                      : QImage::Format_ARGB32,
+      [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
+}
+
+namespace {
+
+// What tells a file's content apart from what it held before: its size and its time of change.
+bool Stamp(const Text& path, std::uintmax_t& bytes, std::int64_t& modified) {
+  const std::filesystem::path file(text::ToFileName(path));
+  std::error_code error;
+  bytes = std::filesystem::file_size(file, error);
+  if (error) return false;
+  modified = std::filesystem::last_write_time(file, error).time_since_epoch().count();
+  return !error;
+}
+
+}  // namespace
+
+void BitmapPicture::SetSource(const Text& path, QSize most) {
+  from_file_ = true;
+  Source source{path, 0, 0, most};
+  if (Stamp(path, source.bytes, source.modified)) source_ = std::move(source);
+}
+
+void BitmapPicture::KeepShown(const QImage& shown) const {
+  if (!from_file_ || shown.isNull() || shown.width() > image_.width() ||
+      shown.height() > image_.height()) {
+    return;
+  }
+  const bool smaller = shown.size() != image_.size();
+  image_ = shown;
+  covers_ = shown.size();
+  // The larger copy and the decoder's buffers, freed, go back to the system rather than stay in
+  // the allocator's pools, where they would count against every frame on the desktop.
+  if (smaller) malloc_trim(0);
+}
+
+bool BitmapPicture::WantsLarger(QSize size) const {
+  if (!source_) return false;
+  const QSize wanted = Bounded(size, source_->most);
+  return wanted.width() > covers_.width() || wanted.height() > covers_.height();
+}
+
+bool BitmapPicture::DecodeLarger(QSize size) const {
+  if (!source_) return false;
+  std::uintmax_t bytes = 0;
+  std::int64_t modified = 0;
+  std::optional<pictures::DecodedPicture> decoded;
+  if (Stamp(source_->path, bytes, modified) && bytes == source_->bytes &&
+      modified == source_->modified) {
+    // The smallest proportional size that covers `size` in both directions, within the most.
+    const QSize wanted = Bounded(size, source_->most);
+    const double g = std::max(static_cast<double>(wanted.width()) / natural_.width(),
+                              static_cast<double>(wanted.height()) / natural_.height());
+    const QSize cover = QSize(static_cast<int>(std::ceil(natural_.width() * g)),
+                              static_cast<int>(std::ceil(natural_.height() * g)))
+                            .boundedTo(source_->most);
+    decoded = pictures::DecodePictureFile(source_->path, cover.width(), cover.height());
+    if (decoded && (decoded->kind != pictures::DecodedPicture::Kind::Bitmap ||
+                    QSize(decoded->natural_width, decoded->natural_height) != natural_)) {
+      decoded.reset();  // another picture now
+    }
+  }
+  if (!decoded) {
+    source_.reset();
+    return false;
+  }
+  image_ = ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied);
+  covers_ = Bounded(size, source_->most);
+  return true;
 }
 
 QSize MetafilePicture::PixelSize() const {

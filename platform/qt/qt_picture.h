@@ -3,11 +3,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/forms/picture.h"
 #include "platform/pictures/metafile.h"
+#include "platform/pictures/raster.h"
+#include "platform/text.h"
 
 namespace tz::qt {
 
@@ -24,20 +28,51 @@ class QtPicture : public forms::Picture {
   forms::Twips Height() const override;
 };
 
-// A decoded bitmap (BMP, JPEG, an icon). A picture larger than the screen holds fewer pixels
-// than its natural size; it is drawn from what it holds.
+// A bitmap's pixels as an image that takes them over, without a copy.
+QImage ImageOf(pictures::Raster raster, bool alpha, bool premultiplied);
+
+// A decoded bitmap (BMP, JPEG, an icon, ...). A picture larger than the screen holds fewer pixels
+// than its natural size; it is drawn from what it holds. One loaded from a file keeps no more
+// than the frame shows of it, and is decoded from its file again when shown larger.
 class BitmapPicture : public QtPicture {
  public:
   explicit BitmapPicture(QImage image) : BitmapPicture(image, image.size()) {}
-  BitmapPicture(QImage image, QSize natural) : image_(std::move(image)), natural_(natural) {}
+  BitmapPicture(QImage image, QSize natural)
+      : image_(std::move(image)), natural_(natural), covers_(image_.size()) {}
   QSize PixelSize() const override { return natural_; }
   // At the size it holds, the bitmap's own image, shared rather than copied.
   QImage Render(QSize size) const override;
   const QImage& Image() const { return image_; }
 
+  // The file it was decoded from, as that file is now, and the most it may hold (its natural
+  // size fitted to the screen): only a picture with a file is decoded again.
+  void SetSource(const Text& path, QSize most);
+  // The frame shows the picture as `shown`, rendered from it: when that is no larger than what
+  // it holds, `shown` becomes what it holds, so that one copy is kept, at the size shown. Only
+  // for a picture from a file: a picture from the program's own data keeps all it holds.
+  void KeepShown(const QImage& shown) const;
+  // Whether its file, decoded again, would show it at `size` sharper than what it holds.
+  bool WantsLarger(QSize size) const;
+  // Decodes the file again to cover `size`. False when the file is gone, has changed since it
+  // was loaded, or no longer decodes: then it keeps what it holds, stretched, and never asks again.
+  bool DecodeLarger(QSize size) const;
+
  private:
-  QImage image_;
+  struct Source {
+    Text path;
+    std::uintmax_t bytes = 0;
+    std::int64_t modified = 0;
+    QSize most;
+  };
+  // The size, no larger than `most`, that `size` asks for.
+  static QSize Bounded(QSize size, QSize most) { return size.boundedTo(most); }
+
+  mutable QImage image_;
   QSize natural_;
+  mutable std::optional<Source> source_;
+  bool from_file_ = false;  // what it holds can be decoded again (or, the file lost, never be)
+  // The largest size shown for which what it holds is the best its file gives.
+  mutable QSize covers_;
 };
 
 // A metafile, played once at the size it is first shown at and kept; a smaller size is scaled

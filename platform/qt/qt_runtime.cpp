@@ -151,23 +151,13 @@ void QtRuntime::End() {
 
 namespace {
 
-// The pixels become the image's own, without a copy.
-QImage ImageOf(pictures::Raster raster, bool alpha, bool premultiplied) {
-  auto* pixels = new std::vector<std::uint32_t>(std::move(raster.pixels));
-  return QImage(
-      reinterpret_cast<uchar*>(pixels->data()), raster.width, raster.height,
-      static_cast<qsizetype>(raster.width) * 4,
-      !alpha          ? QImage::Format_RGB32
-      : premultiplied ? QImage::Format_ARGB32_Premultiplied
-                      : QImage::Format_ARGB32,
-      [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
-}
-
 // A bitmap comes from the decoder no larger than the frame shows it when it fits it to the
 // screen, so that the frame holds only what it shows and paints it without scaling. A metafile
 // is played at that size at once: one that would take longer or more memory than its bounds is
-// refused here rather than when the frame paints it.
-platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, QSize fit) {
+// refused here rather than when the frame paints it. A bitmap decoded from the file at `path`
+// keeps no more than the frame shows of it, and is decoded from that file again when shown larger.
+platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, QSize fit,
+                               const Text* path = nullptr) {
   if (!decoded) return nullptr;
   if (decoded->kind == pictures::DecodedPicture::Kind::Metafile) {
     auto metafile = std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
@@ -179,8 +169,14 @@ platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, 
     return metafile;
   }
   const QSize natural(decoded->natural_width, decoded->natural_height);
-  return std::make_shared<BitmapPicture>(
+  auto bitmap = std::make_shared<BitmapPicture>(
       ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied), natural);
+  if (path != nullptr) {
+    const pictures::Size most =
+        pictures::FittedSize(natural.width(), natural.height(), fit.width(), fit.height());
+    bitmap->SetSource(*path, QSize(most.width, most.height));
+  }
+  return bitmap;
 }
 
 // The largest size that a picture is fitted to: the widest and the tallest monitor's. The frame
@@ -204,7 +200,7 @@ platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
                           prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
   if (prefetched) prefetch_.reset();
   if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width(), fit.height());
-  return ToPicture(std::move(decoded), fit);
+  return ToPicture(std::move(decoded), fit, &path);
 }
 
 platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {

@@ -263,8 +263,35 @@ void BoxWidget::mousePressEvent(QMouseEvent* event) {
                   [this](int b, int s, float x, float y) { box_->InputMouseDown(b, s, x, y); });
 }
 
-ImageWidget::ImageWidget(forms::Image& image, QWidget* parent) : QWidget(parent), image_(&image) {
+namespace {
+
+// How long the size shown stays before a bitmap is decoded again at it: longer than the steps of
+// a border dragged by hand.
+constexpr int kSettledMs = 300;
+
+// The size the picture shows at inside the border: the whole of it when stretched.
+QSize TargetSize(const forms::Image& image, const QtPicture& picture, QSize inside) {
+  return image.Stretch() ? inside : picture.PixelSize();
+}
+
+}  // namespace
+
+ImageWidget::ImageWidget(forms::Image& image, QWidget* parent)
+    : QWidget(parent), image_(&image), larger_(new QTimer(this)) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  larger_->setSingleShot(true);
+  larger_->setInterval(kSettledMs);
+  connect(larger_, &QTimer::timeout, this, [this] { DecodeLarger(); });
+}
+
+void ImageWidget::DecodeLarger() {
+  if (image_ == nullptr) return;
+  const auto* bitmap = dynamic_cast<const BitmapPicture*>(image_->Picture().get());
+  const int border = image_->BorderStyle() == 1 ? 2 : 0;
+  const QSize inside = rect().adjusted(border, border, -border, -border).size();
+  if (bitmap == nullptr || inside.isEmpty()) return;
+  const QSize target = TargetSize(*image_, *bitmap, inside);
+  if (bitmap->WantsLarger(target) && bitmap->DecodeLarger(target)) PictureChanged();
 }
 
 void ImageWidget::PictureChanged() {
@@ -284,10 +311,14 @@ void ImageWidget::paintEvent(QPaintEvent*) {
   const auto* picture = dynamic_cast<const QtPicture*>(image_->Picture().get());
   const QRect inside = rect().adjusted(border, border, -border, -border);
   if (picture == nullptr || inside.isEmpty()) return;
-  const QSize target = image_->Stretch() ? inside.size() : picture->PixelSize();
+  const QSize target = TargetSize(*image_, *picture, inside.size());
   if (!shown_valid_ || shown_.size() != target) {
     shown_ = picture->Render(target);
     shown_valid_ = true;
+    if (const auto* bitmap = dynamic_cast<const BitmapPicture*>(picture)) {
+      bitmap->KeepShown(shown_);
+      if (bitmap->WantsLarger(target)) larger_->start();  // again from the start at each size
+    }
   }
   painter.setClipRect(inside);
   painter.drawImage(inside.topLeft(), shown_);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/forms/controls.h"
@@ -68,7 +69,9 @@ class BoxWidget : public QWidget {
 
 // An image control: a sunken 2-pixel border and the picture stretched smoothly over the rest.
 // The picture is kept at the size shown, so repainting and moving never scale again; at the
-// size the picture holds, that is the picture's own image, not a copy.
+// size the picture holds, that is the picture's own image, not a copy. A bitmap from a file is
+// held at no more than the size shown; shown larger, it is stretched at once and decoded from
+// its file again once the size has stayed for a moment, so that a resize never waits for it.
 class ImageWidget : public QWidget {
  public:
   ImageWidget(forms::Image& image, QWidget* parent);
@@ -80,9 +83,12 @@ class ImageWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void DecodeLarger();
+
   forms::Image* image_;
   QImage shown_;
   bool shown_valid_ = false;
+  QTimer* larger_;  // runs out when the size shown has stayed for a moment
 };
 
 QFont ToQFont(const forms::Font& font);

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_runtime.h"
 #include "tests/fuzz/player/metafile_player_target.h"
+#include "tests/support/temp_folder.h"
 
 namespace tz::testing {
 namespace {
@@ -394,6 +395,68 @@ TEST_F(PictureRenderingTest, LargeJpegKeepsItsNaturalSizeButHoldsOnlyItsFittedSi
             fitted.width() * fitted.height());
   const QImage shown = picture->Render(fitted);
   EXPECT_EQ(shown.constBits(), picture->Image().constBits()) << "shown without a copy";
+}
+
+// A bitmap from a file keeps no more than it is shown at; shown larger, its file is decoded again
+// to cover that size (within its size fitted to the screen); a file changed or gone since it was
+// loaded is never read again, and what is held stays, stretched. A picture from the program's
+// own data keeps all it holds.
+TEST_F(PictureRenderingTest, BitmapFromAFileIsKeptAtTheSizeShownAndDecodedAgainWhenLarger) {
+  if (!pictures::JpegDecoding()) GTEST_SKIP() << "built without libjpeg";
+  const auto dir = MakeTempFolder("tazel-kept");
+  const std::string path = (dir / "photo.jpg").string();
+  const PixelGrid grid = Pattern(400, 300, {0xE02010, 0x10E020, 0x2010E0});
+  const std::string jpeg = JpegFile(grid, {});
+  std::ofstream(path, std::ios::binary) << jpeg;
+  auto load = [&] {
+    return std::dynamic_pointer_cast<const qt::BitmapPicture>(
+        runtime_.LoadPicture(text::FromUtf8(path)));
+  };
+  auto picture = load();
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->Image().size(), QSize(400, 300)) << "smaller than the test's screen";
+
+  picture->KeepShown(picture->Render(QSize(100, 75)));
+  EXPECT_EQ(picture->Image().size(), QSize(100, 75));
+  EXPECT_FALSE(picture->WantsLarger(QSize(100, 75)));
+  EXPECT_FALSE(picture->WantsLarger(QSize(60, 40)));
+  picture->KeepShown(picture->Render(QSize(60, 40)));  // a squeezed frame: held as shown
+  EXPECT_EQ(picture->Image().size(), QSize(60, 40));
+  // Wider only: decoded to cover 200 × 40 in proportion.
+  ASSERT_TRUE(picture->WantsLarger(QSize(200, 40)));
+  ASSERT_TRUE(picture->DecodeLarger(QSize(200, 40)));
+  EXPECT_EQ(picture->Image().size(), QSize(200, 150));
+  EXPECT_EQ(picture->PixelSize(), QSize(400, 300));
+  // Beyond its natural size: decoded at that size, and asked for no more.
+  ASSERT_TRUE(picture->DecodeLarger(QSize(800, 600)));
+  EXPECT_EQ(picture->Image().size(), QSize(400, 300));
+  EXPECT_FALSE(picture->WantsLarger(QSize(800, 600)));
+  const QImage decoded = picture->Image();
+  const auto whole = Load<qt::BitmapPicture>(jpeg);
+  EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32),
+            whole->Image().convertToFormat(QImage::Format_RGB32))
+      << "the same pixels as the file decoded at first";
+
+  for (const bool gone : {false, true}) {
+    picture = load();
+    picture->KeepShown(picture->Render(QSize(100, 75)));
+    if (gone) {
+      std::filesystem::remove(path);
+    } else {
+      std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    }
+    EXPECT_TRUE(picture->WantsLarger(QSize(200, 150)));
+    EXPECT_FALSE(picture->DecodeLarger(QSize(200, 150))) << (gone ? "gone" : "changed");
+    EXPECT_EQ(picture->Image().size(), QSize(100, 75)) << "what it holds stays";
+    EXPECT_FALSE(picture->WantsLarger(QSize(200, 150))) << "and is never asked for again";
+    if (!gone) std::ofstream(path, std::ios::binary) << jpeg;
+  }
+
+  const auto data = Load<qt::BitmapPicture>(jpeg);
+  data->KeepShown(data->Render(QSize(100, 75)));
+  EXPECT_EQ(data->Image().size(), QSize(400, 300)) << "a picture not from a file keeps it all";
+  EXPECT_FALSE(data->WantsLarger(QSize(800, 600)));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
