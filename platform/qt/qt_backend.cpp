@@ -23,6 +23,7 @@
 #include "platform/qt/qt_log.h"
 #include "platform/qt/qt_map_watch.h"
 #include "platform/qt/qt_monitor_watch.h"
+#include "platform/qt/qt_popup_placement.h"
 #include "platform/qt/qt_runtime.h"
 #include "platform/qt/qt_scaling.h"
 #include "platform/qt/qt_translation.h"
@@ -134,6 +135,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   AskNotToBeRestarted();
   InstallMapWatch();
   InstallMonitorWatch();
+  InstallPopupPlacement();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
   QTranslator translator;

@@ -150,6 +150,29 @@ class MonitorCases:
                 self.d.key("Return")
                 self.d.wait_closed(box, what="the message box to close")
 
+    def test_menu_at_the_pointer_and_the_open_dialog_over_its_owner(self):
+        # A frame on the second monitor, right-clicked inside: the menu opens at the pointer,
+        # its submenu beside it, and the open dialog centred over the frame.
+        proc, wid = self.restore("1450,800,40,30")
+        menu, g = self.d.open_menu(wid, at=(1470, 820))
+        self.assertEqual((g.x, g.y), (1470, 820), "the menu at the pointer")
+        shown = self.d.popups()
+        self.d.key("Down", "Right")  # 読込み，保存
+        _, sub = self.d.wait_new_popup(shown)
+        self.assertAlmostEqual(sub.x, g.x + g.width, delta=2,
+                               msg="the submenu beside the menu %s: %s" % (g, sub))
+        self.assertTrue(g.y <= sub.y < g.y + g.height, "the submenu at its item: %s" % (sub,))
+        self.d.key("Escape", "Escape")
+        self.d.wait_closed(menu, what="the menu to close")
+        self.d.choose(wid, "絵の読込み")
+        dialog = self.d.wait_titled(proc, '"絵の参照"', "the open dialog", active=False)
+        dx, dy = centre(self.outer(dialog))
+        fx, fy = centre((1450, 800, 72, 62))
+        self.assertAlmostEqual(dx, fx, delta=2, msg="dialog %s, frame %s" % ((dx, dy), (fx, fy)))
+        self.assertAlmostEqual(dy, fy, delta=2, msg="dialog %s, frame %s" % ((dx, dy), (fx, fy)))
+        self.d.key("Escape")
+        self.d.wait_closed(dialog, what="the open dialog to close")
+
 
 DUMMY_SKIP = harness.dummy_xorg_usable()
 
