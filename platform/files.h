@@ -4,6 +4,8 @@
 // a NUL names nothing.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,19 @@ std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes);
 // The first `max_bytes` of a regular file, all of it when it is shorter; empty when it cannot be
 // read. A caller that asks for one byte more than it uses learns whether the file goes on.
 std::optional<std::string> ReadFileHead(const Text& path, std::size_t max_bytes);
+// A regular file open for reading in pieces, so that a large file is never held whole.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // The file's size when it was opened.
+  virtual std::uint64_t Size() const = 0;
+  // Up to `count` bytes from `offset` into `buffer`: how many were read, 0 at the end of the
+  // file; empty when the read failed.
+  virtual std::optional<std::size_t> Read(std::uint64_t offset, char* buffer,
+                                          std::size_t count) = 0;
+};
+// Opens a regular file for reading; null when `path` names none or it cannot be opened.
+std::unique_ptr<FileReader> OpenFileReader(const Text& path);
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a failed
 // write leaves the old file as it was. False when anything failed; nothing half-written stays.
 bool ReplaceFile(const Text& path, std::string_view bytes);

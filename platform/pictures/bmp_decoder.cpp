@@ -1,8 +1,10 @@
 #include "platform/pictures/bmp_decoder.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/pictures/bytes.h"
+#include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
 
@@ -191,37 +193,40 @@ std::size_t Stride(int width, int bits) {
   return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
 }
 
-Raster Blank(const DibLayout& d, std::uint32_t colour) {
-  Raster r{d.width, d.height, {}};
-  r.pixels.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), colour);
-  return r;
+std::size_t RowBytes(const DibLayout& d) {
+  return (static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.bits) + 7) / 8;
 }
 
-std::optional<Raster> DecodeUncompressed(const DibLayout& d, std::string_view bits) {
-  const std::size_t stride = Stride(d.width, d.bits);
-  const std::size_t row_bytes = (static_cast<std::size_t>(d.width) * d.bits + 7) / 8;
-  // The last row's padding may be missing.
-  if (!Fits(bits, 0, stride * static_cast<std::size_t>(d.height - 1) + row_bytes)) {
-    return std::nullopt;
+// Decodes the rows of uncompressed bits at `start` in the order the file stores them, calling
+// emit(row) with each one's pixels in `row`. False, before any row, when the bits are cut (the
+// last row's padding may be missing), or when a read fails.
+template <typename Emit>
+bool UncompressedRows(const DibLayout& d, PictureSource& source, std::uint64_t start,
+                      std::vector<std::uint32_t>& row, Emit emit) {
+  const std::uint64_t stride = Stride(d.width, d.bits);
+  const std::uint64_t row_bytes = RowBytes(d);
+  if (start > source.Size() ||
+      stride * static_cast<std::uint64_t>(d.height - 1) + row_bytes > source.Size() - start) {
+    return false;
   }
-  Raster r = Blank(d, 0);
-  for (int row = 0; row < d.height; ++row) {
-    const int y = d.top_down ? row : d.height - 1 - row;
-    DecodeRow(d, bits, static_cast<std::size_t>(row) * stride,
-              r.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width));
+  for (int r = 0; r < d.height; ++r) {
+    const auto bytes = source.At(start + static_cast<std::uint64_t>(r) * stride, row_bytes);
+    if (!bytes) return false;
+    DecodeRow(d, *bytes, 0, row.data());
+    if (!emit(r)) return false;
   }
-  return r;
+  return true;
 }
 
-// Walks a run-length encoded bitmap, calling plot(x, row, index) for each pixel inside it, with
-// rows counted in the file's order. True when the data ends properly: at the end-of-bitmap
-// code, or after the last row. The column and row are 64-bit: each step adds at most 255, so
-// that no file within the read limit can make them wrap, and a pixel is plotted only when both
-// lie inside the bitmap.
+// Walks a run-length encoded bitmap at `start`, calling plot(x, row, index) for each pixel
+// inside it, with rows counted in the file's order (never decreasing). True when the data ends
+// properly: at the end-of-bitmap code, or after the last row. The column and row are 64-bit:
+// each step adds at most 255, so that no file within the read limit can make them wrap, and a
+// pixel is plotted only when both lie inside the bitmap.
 template <typename Plot>
-bool WalkRle(const DibLayout& d, std::string_view data, Plot plot) {
+bool WalkRle(const DibLayout& d, PictureSource& source, std::uint64_t start, Plot plot) {
   const bool four = d.compression == BI_RLE4;
-  std::size_t p = 0;
+  std::uint64_t p = start;
   std::int64_t x = 0, row = 0;
   // `n` pixels from the current column on, index(i) giving the colour of each; the ones past
   // the row's end are only counted.
@@ -229,58 +234,139 @@ bool WalkRle(const DibLayout& d, std::string_view data, Plot plot) {
     for (int i = 0; i < n; ++i) {
       const std::int64_t column = x + i;
       if (column < 0 || column >= d.width || row < 0 || row >= d.height) break;
-      plot(static_cast<int>(column), static_cast<int>(row), index(i));
+      if (!plot(static_cast<int>(column), static_cast<int>(row), index(i))) return false;
     }
     x += n;
+    return true;
   };
   while (row < d.height) {
-    if (!Fits(data, p, 2)) return false;
-    const std::uint8_t count = U8(data, p), code = U8(data, p + 1);
+    const auto pair = source.At(p, 2);
+    if (!pair) return false;
+    const std::uint8_t count = U8(*pair, 0), code = U8(*pair, 1);
     p += 2;
     if (count > 0) {
-      run(count, [&](int i) -> std::uint32_t {
-        return four ? (i % 2 == 0 ? code >> 4 : code & 15) : code;
-      });
+      if (!run(count, [&](int i) -> std::uint32_t {
+            return four ? (i % 2 == 0 ? code >> 4 : code & 15) : code;
+          })) {
+        return false;
+      }
     } else if (code == 0) {
       x = 0;
       ++row;
     } else if (code == 1) {
       return true;
     } else if (code == 2) {
-      if (!Fits(data, p, 2)) return false;
-      x += U8(data, p);
-      row += U8(data, p + 1);
+      const auto delta = source.At(p, 2);
+      if (!delta) return false;
+      x += U8(*delta, 0);
+      row += U8(*delta, 1);
       p += 2;
     } else {
       const std::size_t bytes = four ? (code + 1u) / 2 : code;
-      if (!Fits(data, p, bytes)) return false;
-      run(code, [&](int i) -> std::uint32_t {
-        const std::uint8_t b = U8(data, p + static_cast<std::size_t>(four ? i / 2 : i));
-        return four ? (i % 2 == 0 ? b >> 4 : b & 15) : b;
-      });
+      const auto pixels = source.At(p, bytes);
+      if (!pixels) return false;
+      const std::string_view absolute = *pixels;
+      if (!run(code, [&](int i) -> std::uint32_t {
+            const std::uint8_t b = U8(absolute, static_cast<std::size_t>(four ? i / 2 : i));
+            return four ? (i % 2 == 0 ? b >> 4 : b & 15) : b;
+          })) {
+        return false;
+      }
       p += (bytes + 1) & ~std::size_t{1};
     }
   }
   return true;
 }
 
-// Pixels that the runs skip keep the first colour of the table.
-std::optional<Raster> DecodeRle(const DibLayout& d, std::string_view data) {
-  // A first walk checks the data, so that a small broken file allocates nothing.
-  if (!WalkRle(d, data, [](int, int, std::uint32_t) {})) return std::nullopt;
-  Raster r = Blank(d, IndexColour(d, 0));
-  WalkRle(d, data, [&](int x, int row, std::uint32_t index) {
-    const int y = d.top_down ? row : d.height - 1 - row;
-    if (x < 0 || x >= d.width || y < 0 || y >= d.height) return;
-    r.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.width) +
-             static_cast<std::size_t>(x)] = IndexColour(d, index);
+// The rows of a run-length encoded bitmap, as UncompressedRows gives them. Pixels that the runs
+// skip keep the first colour of the table. A first walk checks the data, so that a broken file
+// is refused before a row is decoded.
+template <typename Emit>
+bool RleRows(const DibLayout& d, PictureSource& source, std::uint64_t start,
+             std::vector<std::uint32_t>& row, Emit emit) {
+  if (!WalkRle(d, source, start, [](int, int, std::uint32_t) { return true; })) return false;
+  const std::uint32_t background = IndexColour(d, 0);
+  std::fill(row.begin(), row.end(), background);
+  int current = 0;
+  // Hands over the rows before `to`, each blank once it has been handed over.
+  const auto finish_before = [&](int to) {
+    for (; current < to; ++current) {
+      if (!emit(current)) return false;
+      std::fill(row.begin(), row.end(), background);
+    }
+    return true;
+  };
+  const bool walked = WalkRle(d, source, start, [&](int x, int r, std::uint32_t index) {
+    if (!finish_before(r)) return false;
+    row[static_cast<std::size_t>(x)] = IndexColour(d, index);
+    return true;
   });
+  return walked && finish_before(d.height);
+}
+
+template <typename Emit>
+bool BitmapRows(const DibLayout& d, PictureSource& source, std::uint64_t start,
+                std::vector<std::uint32_t>& row, Emit emit) {
+  if (d.compression == BI_RLE8 || d.compression == BI_RLE4) {
+    return RleRows(d, source, start, row, emit);
+  }
+  return UncompressedRows(d, source, start, row, emit);
+}
+
+std::uint64_t PixelBytes(int width, int height) {
+  return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
+}
+
+// The bitmap decoded whole at its own size.
+std::optional<Raster> DecodeWhole(const DibLayout& d, PictureSource& source, std::uint64_t start,
+                                  LoadBudget& budget) {
+  Reservation memory(budget);
+  if (!memory.Resize(PixelBytes(d.width, d.height) + PixelBytes(d.width, 1))) return std::nullopt;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(d.width));
+  Raster r{d.width, d.height, {}};
+  r.pixels.resize(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height));
+  const bool ok = BitmapRows(d, source, start, row, [&](int stored) {
+    const int y = d.top_down ? stored : d.height - 1 - stored;
+    std::copy(row.begin(), row.end(), r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * d.width);
+    return !budget.Cancelled();
+  });
+  if (!ok) return std::nullopt;
+  return r;
+}
+
+// The bitmap shrunk to `fitted` as its rows come, so that only the fitted size and the rows
+// being summed are held. The rows come in the file's order: a bottom-up bitmap is shrunk upside
+// down and turned over at the end, which the box filter's symmetry makes exact.
+std::optional<Raster> DecodeShrunk(const DibLayout& d, PictureSource& source, std::uint64_t start,
+                                   Size fitted, LoadBudget& budget) {
+  const Size natural{d.width, d.height};
+  Reservation memory(budget);
+  if (!memory.Resize(AreaShrinker::Bytes(natural, fitted) + PixelBytes(d.width, 1))) {
+    return std::nullopt;
+  }
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(d.width));
+  AreaShrinker shrinker(natural, fitted);
+  const bool ok = BitmapRows(d, source, start, row, [&](int) {
+    shrinker.AddRow(row.data());
+    return !budget.Cancelled();
+  });
+  if (!ok) return std::nullopt;
+  Raster r = shrinker.Finish();
+  if (!d.top_down) {
+    for (int y = 0; y < r.height / 2; ++y) {
+      const auto top = r.pixels.begin() + static_cast<std::ptrdiff_t>(y) * r.width;
+      const auto bottom =
+          r.pixels.begin() + static_cast<std::ptrdiff_t>(r.height - 1 - y) * r.width;
+      std::swap_ranges(top, top + r.width, bottom);
+    }
+  }
   return r;
 }
 
 std::optional<Raster> DecodeBits(const DibLayout& d, std::string_view bits) {
-  if (d.compression == BI_RLE8 || d.compression == BI_RLE4) return DecodeRle(d, bits);
-  return DecodeUncompressed(d, bits);
+  PictureSource source(bits);
+  LoadBudget budget;
+  return DecodeWhole(d, source, 0, budget);
 }
 
 // Clears the pixels that an icon's AND mask (1 bit a pixel, bottom-up) marks as transparent.
@@ -316,20 +402,21 @@ struct BmpFileLayout {
   std::size_t bits_start = 0;
 };
 
-std::optional<BmpFileLayout> ParseBmpFile(std::string_view file) {
-  if (!Fits(file, 0, kFileHeaderSize) || file.substr(0, 2) != "BM") return std::nullopt;
-  const std::string_view dib = file.substr(kFileHeaderSize);
-  const std::uint32_t declared = U32(file, 10);
+// Parses a .bmp file's headers from its first bytes, `head`, knowing the whole file's size.
+std::optional<BmpFileLayout> ParseBmpFile(std::string_view head, std::uint64_t file_size) {
+  if (!Fits(head, 0, kFileHeaderSize) || head.substr(0, 2) != "BM") return std::nullopt;
+  const std::string_view dib = head.substr(kFileHeaderSize);
+  const std::uint32_t declared = U32(head, 10);
   // The bits start where the file header says, unless that points into the headers or past
   // the end; then they follow the colour table.
   std::optional<std::size_t> bits_offset;
-  if (Fits(dib, 0, 4) && declared >= kFileHeaderSize + U32(dib, 0) && declared < file.size()) {
+  if (Fits(dib, 0, 4) && declared >= kFileHeaderSize + U32(dib, 0) && declared < file_size) {
     bits_offset = declared - kFileHeaderSize;
   }
   auto layout = ParseDibHeader(dib, bits_offset, nullptr);
   if (!layout) return std::nullopt;
   const std::size_t start = bits_offset.value_or(layout->colors_end);
-  if (start > dib.size()) return std::nullopt;
+  if (start > file_size - kFileHeaderSize) return std::nullopt;
   return BmpFileLayout{std::move(*layout), start};
 }
 
@@ -360,22 +447,34 @@ std::optional<IconLayout> ParseIcon(std::string_view file) {
 
 }  // namespace
 
-std::optional<std::pair<int, int>> BmpDeclaredSize(std::string_view file) {
-  const auto parsed = ParseBmpFile(file);
-  if (!parsed) return std::nullopt;
-  return std::pair{parsed->layout.width, parsed->layout.height};
-}
-
 std::optional<std::pair<int, int>> IconDeclaredSize(std::string_view file) {
   const auto parsed = ParseIcon(file);
   if (!parsed) return std::nullopt;
   return std::pair{parsed->layout.width, parsed->layout.height};
 }
 
-std::optional<Raster> DecodeBmp(std::string_view file) {
-  const auto parsed = ParseBmpFile(file);
+std::optional<FittedRaster> DecodeBmp(PictureSource& file, int fit_width, int fit_height,
+                                      LoadBudget& budget) {
+  // The headers and colour table lie within the first bytes of any file a program writes.
+  constexpr std::size_t kHeadBytes = 64 << 10;
+  const auto parsed = ParseBmpFile(file.From(0, kHeadBytes), file.Size());
   if (!parsed) return std::nullopt;
-  return DecodeBits(parsed->layout, file.substr(kFileHeaderSize + parsed->bits_start));
+  const DibLayout& d = parsed->layout;
+  const Size natural{d.width, d.height};
+  const Size fitted = FittedSize(d.width, d.height, fit_width, fit_height);
+  const std::uint64_t start = kFileHeaderSize + parsed->bits_start;
+  auto raster = fitted == natural ? DecodeWhole(d, file, start, budget)
+                                  : DecodeShrunk(d, file, start, fitted, budget);
+  if (!raster) return std::nullopt;
+  return FittedRaster{std::move(*raster), d.width, d.height};
+}
+
+std::optional<Raster> DecodeBmp(std::string_view file) {
+  PictureSource source(file);
+  LoadBudget budget;
+  auto decoded = DecodeBmp(source, 0, 0, budget);
+  if (!decoded) return std::nullopt;
+  return std::move(decoded->raster);
 }
 
 std::optional<std::pair<int, int>> DibDeclaredSize(std::string_view dib) {
@@ -401,7 +500,7 @@ std::optional<Raster> DecodeIcon(std::string_view file) {
   if (!parsed) return std::nullopt;
   const DibLayout& layout = parsed->layout;
   const std::string_view bits = parsed->dib.substr(layout.colors_end);
-  auto raster = DecodeUncompressed(layout, bits);
+  auto raster = DecodeBits(layout, bits);
   if (!raster) return std::nullopt;
   if (layout.keep_alpha && HasAlpha(*raster)) return raster;
   if (layout.keep_alpha) {

@@ -7,18 +7,25 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pictures/load_budget.h"
+#include "platform/pictures/picture_source.h"
 #include "platform/pictures/raster.h"
 
 namespace tz::pictures {
 
 // Decodes a .bmp file: 1, 4, 8, 16, 24 and 32 bits per pixel, RLE8 and RLE4, bit fields,
-// bottom-up and top-down, with any of the Windows and OS/2 headers. Bitmaps are opaque. Empty
-// when the file is truncated, of an unknown kind, or larger than kMaxDecodedPixels.
+// bottom-up and top-down, with any of the Windows and OS/2 headers. Bitmaps are opaque. A bitmap
+// larger than `fit_width` × `fit_height` (0 for no bound) comes at its FittedSize, shrunk row by
+// row as it is read, so that only the fitted size is ever held; everything it holds is charged
+// to `budget` first. Empty when the file is truncated, of an unknown kind, larger than
+// kMaxDecodedPixels, or beyond the budget.
+std::optional<FittedRaster> DecodeBmp(PictureSource& file, int fit_width, int fit_height,
+                                      LoadBudget& budget);
+// The same for a whole file in memory, at its own size.
 std::optional<Raster> DecodeBmp(std::string_view file);
 
-// The width and height a .bmp file (or the first image of an icon) declares, as DecodeBmp
-// (DecodeIcon) would decode it; empty where that would refuse the header.
-std::optional<std::pair<int, int>> BmpDeclaredSize(std::string_view file);
+// The width and height the first image of an icon declares, as DecodeIcon would decode it;
+// empty where that would refuse the header.
 std::optional<std::pair<int, int>> IconDeclaredSize(std::string_view file);
 
 // The width and height a packed bitmap declares; empty where DecodeDib would refuse its header.

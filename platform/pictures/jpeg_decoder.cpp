@@ -22,14 +22,13 @@
 #include <vector>
 
 #include "platform/pictures/jpeg_coefficients.h"
+#include "platform/pictures/jpeg_scans.h"
 #include "platform/pictures/orientation.h"
 #include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
 
 namespace {
-
-constexpr long kDecoderMemoryLimit = 256L << 20;
 
 // Pixels as 0xAARRGGBB words in memory order.
 constexpr J_COLOR_SPACE kWordOrder =
@@ -67,6 +66,90 @@ void Warn(j_common_ptr cinfo, int level) {
 
 void Silent(j_common_ptr) {}
 
+// The scans' work as libjpeg starts each one, charged beyond what the plan of the file's markers
+// charged before the first (jpeg_scans.h): a file that libjpeg reads otherwise than the plan
+// did is still held to the budget. Called from libjpeg's progress hook, before each row of
+// blocks is read and each row is put out, it also ends a cancelled load there.
+struct ScanWork {
+  jpeg_progress_mgr pub;
+  LoadBudget* budget = nullptr;
+  std::uint64_t charged = 0;
+  std::uint64_t met = 0;
+  int scan = 0;
+
+  bool Note(const jpeg_decompress_struct& cinfo) {
+    if (budget->Cancelled()) return false;
+    if (cinfo.input_scan_number == scan) return true;
+    scan = cinfo.input_scan_number;
+    for (int i = 0; i < cinfo.comps_in_scan; ++i) {
+      const jpeg_component_info& c = *cinfo.cur_comp_info[i];
+      met += std::uint64_t{c.width_in_blocks} * c.height_in_blocks * kScanBlockWork;
+    }
+    if (met <= charged) return true;
+    const std::uint64_t more = met - std::exchange(charged, met);
+    return budget->Spend(more);
+  }
+};
+
+void NoteProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  const auto& d = *reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (!reinterpret_cast<ScanWork*>(d.progress)->Note(d)) Fail(cinfo);
+}
+
+// libjpeg's input from a PictureSource, a window at a time. At the end it gives a warning and an
+// end-of-image marker in place of the missing data, as libjpeg's own sources do.
+struct Source {
+  jpeg_source_mgr pub;
+  PictureSource* file = nullptr;
+  std::uint64_t next = 0;  // where the next piece starts
+};
+
+void StartSource(j_decompress_ptr) {}
+void EndSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr cinfo) {
+  auto& source = *reinterpret_cast<Source*>(cinfo->src);
+  const std::string_view piece = source.file->From(source.next);
+  if (piece.empty()) {
+    static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source.pub.next_input_byte = kEnd;
+    source.pub.bytes_in_buffer = 2;
+    return TRUE;
+  }
+  source.pub.next_input_byte = reinterpret_cast<const JOCTET*>(piece.data());
+  source.pub.bytes_in_buffer = piece.size();
+  source.next += piece.size();
+  return TRUE;
+}
+
+void SkipSource(j_decompress_ptr cinfo, long count) {
+  auto& source = *reinterpret_cast<Source*>(cinfo->src);
+  if (count <= 0) return;
+  const auto skip = static_cast<std::uint64_t>(count);
+  if (skip <= source.pub.bytes_in_buffer) {
+    source.pub.next_input_byte += skip;
+    source.pub.bytes_in_buffer -= static_cast<std::size_t>(skip);
+    return;
+  }
+  source.next += skip - source.pub.bytes_in_buffer;
+  source.pub.bytes_in_buffer = 0;
+}
+
+void ReadFrom(Source& source, PictureSource& file, jpeg_decompress_struct& cinfo) {
+  source.file = &file;
+  source.next = 0;
+  source.pub.next_input_byte = nullptr;
+  source.pub.bytes_in_buffer = 0;
+  source.pub.init_source = StartSource;
+  source.pub.fill_input_buffer = FillSource;
+  source.pub.skip_input_data = SkipSource;
+  source.pub.resync_to_restart = jpeg_resync_to_restart;
+  source.pub.term_source = EndSource;
+  cinfo.src = &source.pub;
+}
+
 std::uint32_t FromCmyk(const unsigned char* p, bool inverted) {
   auto ink = [&](int i) { return inverted ? p[i] : 255u - p[i]; };
   const std::uint32_t k = ink(3);
@@ -80,10 +163,12 @@ std::uint64_t Area(const jpeg_decompress_struct& cinfo) {
 // What a decode builds. It lives in the caller: libjpeg leaves a failed decode by a long jump,
 // which passes over every destructor in between.
 struct Output {
+  explicit Output(LoadBudget& budget) : pixels(budget) {}
   DecodedJpeg jpeg;
   std::vector<std::uint32_t> row;  // the row being decoded, when rows are shrunk as they come
   std::optional<AreaShrinker> shrinker;
-  std::unique_ptr<CoefficientStore> coefficients;  // a progressive picture's, until it is out
+  Reservation pixels;                      // what the three above hold
+  std::optional<CoefficientStore> memory;  // libjpeg's, made once the decompressor is
 };
 
 // Decodes the next row into `row`, pixels as words: CMYK's four bytes are converted in place.
@@ -99,11 +184,9 @@ void ReadRow(jpeg_decompress_struct& cinfo, std::uint32_t* row, bool cmyk) {
 
 // Everything between setjmp and the calls that may jump back is trivially destructible; `out`
 // lives in the caller.
-bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string_view file,
-                int fit_width, int fit_height, Output& out) {
+bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, int fit_width, int fit_height,
+                LoadBudget& budget, Output& out) {
   if (setjmp(errors.jump)) return false;
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
-               static_cast<unsigned long>(file.size()));
   jpeg_read_header(&cinfo, TRUE);
   const int natural_width = static_cast<int>(cinfo.image_width);
   const int natural_height = static_cast<int>(cinfo.image_height);
@@ -120,12 +203,19 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string
     jpeg_calc_output_dimensions(&cinfo);
   }
   if (Area(cinfo) > kMaxDecodedPixels) return false;
-  if (cinfo.progressive_mode) out.coefficients = std::make_unique<CoefficientStore>(cinfo);
-  jpeg_start_decompress(&cinfo);
+  if (!budget.Spend(Area(cinfo) * kOutputPixelWork)) return false;
+  // A file of several scans holds every coefficient until the last one.
+  if (cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components) {
+    out.memory->PackCoefficients();
+  }
   const Size decoded{static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)};
   const Size fitted = FittedSize(natural_width, natural_height, fit_width, fit_height);
   const Size kept{std::min(decoded.width, fitted.width), std::min(decoded.height, fitted.height)};
   const std::size_t width = cinfo.output_width;
+  const std::uint64_t held =
+      kept == decoded ? Area(cinfo) * 4 : width * 4 + AreaShrinker::Bytes(decoded, kept);
+  if (!out.pixels.Resize(held)) return false;
+  jpeg_start_decompress(&cinfo);
   if (kept == decoded) {
     out.jpeg.raster.width = decoded.width;
     out.jpeg.raster.height = decoded.height;
@@ -149,14 +239,25 @@ bool Decompress(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string
     out.jpeg.raster = out.shrinker->Finish();
   }
   jpeg_finish_decompress(&cinfo);
-  out.coefficients.reset();
   return true;
 }
 
 }  // namespace
 
-std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height) {
-  if (file.size() < 3 || file.substr(0, 3) != "\xFF\xD8\xFF") return std::nullopt;
+std::optional<DecodedJpeg> DecodeJpeg(PictureSource& file, int fit_width, int fit_height,
+                                      LoadBudget& budget) {
+  const auto magic = file.At(0, 3);
+  if (!magic || *magic != "\xFF\xD8\xFF") return std::nullopt;
+  // The Exif block comes among the first segments, within the first window of the file.
+  const int orientation = ExifOrientation(file.From(0));
+  // The work of all scans, from their headers, before the first is decoded.
+  ScanWork work{};
+  work.pub.progress_monitor = NoteProgress;
+  work.budget = &budget;
+  if (const std::optional<JpegScanPlan> plan = ReadJpegScanPlan(file)) {
+    if (!budget.Spend(ScanPlanWork(*plan))) return std::nullopt;
+    work.charged = plan->scan_blocks * kScanBlockWork;
+  }
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   cinfo.err = jpeg_std_error(&errors.pub);
@@ -164,18 +265,29 @@ std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int 
   errors.pub.emit_message = Warn;
   errors.pub.output_message = Silent;
   jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = kDecoderMemoryLimit;
+  Output out(budget);
+  out.memory.emplace(cinfo, budget);
+  cinfo.progress = &work.pub;
+  Source source;
+  ReadFrom(source, file, cinfo);
   // A picture shown on its side is decoded to fit the bound turned the same way.
-  const int orientation = ExifOrientation(file);
   const bool swaps = SwapsSides(orientation);
-  Output out;
-  const bool ok = Decompress(cinfo, errors, file, swaps ? fit_height : fit_width,
-                             swaps ? fit_width : fit_height, out);
+  const bool ok = Decompress(cinfo, errors, swaps ? fit_height : fit_width,
+                             swaps ? fit_width : fit_height, budget, out);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return std::nullopt;
   if (swaps) std::swap(out.jpeg.natural_width, out.jpeg.natural_height);
+  // Turning a picture on its side makes a copy of it.
+  const std::uint64_t bytes = out.jpeg.raster.pixels.size() * 4;
+  if (swaps && !out.pixels.Resize(2 * bytes)) return std::nullopt;
   out.jpeg.raster = Oriented(std::move(out.jpeg.raster), orientation);
   return std::move(out.jpeg);
+}
+
+std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height) {
+  PictureSource source(file);
+  LoadBudget budget;
+  return DecodeJpeg(source, fit_width, fit_height, budget);
 }
 
 bool JpegDecoding() {
@@ -190,6 +302,10 @@ namespace tz::pictures {
 
 bool JpegDecoding() {
   return false;
+}
+
+std::optional<DecodedJpeg> DecodeJpeg(PictureSource&, int, int, LoadBudget&) {
+  return std::nullopt;
 }
 
 std::optional<DecodedJpeg> DecodeJpeg(std::string_view, int, int) {

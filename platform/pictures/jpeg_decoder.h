@@ -4,18 +4,16 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/pictures/load_budget.h"
+#include "platform/pictures/picture_source.h"
 #include "platform/pictures/raster.h"
 
 namespace tz::pictures {
 
 // A JPEG as it is shown: turned as its Exif orientation says, so that its natural size is the
-// size it shows at (a portrait photo stored on its side is as wide as its stored height).
-struct DecodedJpeg {
-  // The decoded pixels: the natural size, or the fitted size of a picture larger than the bound.
-  Raster raster;
-  int natural_width = 0;
-  int natural_height = 0;
-};
+// size it shows at (a portrait photo stored on its side is as wide as its stored height). Its
+// raster holds the natural size, or the fitted size of a picture larger than the bound.
+using DecodedJpeg = FittedRaster;
 
 // False where the program was built without libjpeg (a cross build for Windows, whose backend
 // decodes pictures with the system's own loader): every JPEG is then refused.
@@ -32,9 +30,13 @@ int JpegScaleEighths(int width, int height, int fit_width, int fit_height);
 // an eighth leaves more than kMaxDecodedPixels it is decoded smaller still, down to one eighth,
 // and refused beyond. A file cut inside its image data shows the rows its data holds, the
 // blocks it lacks grey (a progressive picture's last scans missing: the picture less sharp),
-// as the desktop's viewers show it. Empty for a file cut before its first whole row of blocks,
-// an unsupported kind, or a picture whose decoder would need more than 256 MB (a huge
-// progressive JPEG).
+// as the desktop's viewers show it. The file is read in pieces; libjpeg's memory, the pixels
+// and the work of its scans (jpeg_scans.h) are charged to `budget` before they are taken.
+// Empty for a file cut before its first whole row of blocks, an unsupported kind, or a picture
+// beyond the budget (a huge progressive JPEG, or one of many scans over many blocks).
+std::optional<DecodedJpeg> DecodeJpeg(PictureSource& file, int fit_width, int fit_height,
+                                      LoadBudget& budget);
+// The same for a file in memory, with a budget of its own.
 std::optional<DecodedJpeg> DecodeJpeg(std::string_view file, int fit_width, int fit_height);
 
 }  // namespace tz::pictures

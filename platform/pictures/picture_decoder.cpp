@@ -10,46 +10,39 @@ namespace tz::pictures {
 
 namespace {
 
-// What decoding a bitmap of `natural` pixels and shrinking it to `fitted` allocates at once.
-std::uint64_t BitmapBytes(Size natural, Size fitted) {
-  std::uint64_t bytes = static_cast<std::uint64_t>(natural.width) * natural.height * 4;
-  if (fitted != natural) bytes += AreaShrinker::Bytes(natural, fitted);
-  return bytes;
+std::optional<DecodedPicture> FromRaster(std::optional<FittedRaster> decoded) {
+  if (!decoded) return std::nullopt;
+  DecodedPicture picture;
+  picture.natural_width = decoded->natural_width;
+  picture.natural_height = decoded->natural_height;
+  picture.raster = std::move(decoded->raster);
+  return picture;
 }
 
-// A bitmap decoded whole, shrunk when it is larger than the bound; refused before it is decoded
-// when that would take more than the memory budget.
-template <typename Decode>
-std::optional<DecodedPicture> FromRaster(std::optional<std::pair<int, int>> declared, Decode decode,
-                                         int fit_width, int fit_height) {
+// An icon, held whole with its file: decoded at its own size, then shrunk when it is larger
+// than the bound.
+std::optional<DecodedPicture> FromIcon(std::string_view file, int fit_width, int fit_height,
+                                       LoadBudget& budget) {
+  const auto declared = IconDeclaredSize(file);
   if (!declared) return std::nullopt;
   const Size natural{declared->first, declared->second};
   const Size fitted = FittedSize(natural.width, natural.height, fit_width, fit_height);
-  if (BitmapBytes(natural, fitted) > kPictureMemoryBudget) return std::nullopt;
-  std::optional<Raster> raster = decode();
+  Reservation memory(budget);
+  const std::uint64_t decoded = static_cast<std::uint64_t>(natural.width) * natural.height * 4;
+  if (!memory.Resize(decoded + (fitted == natural ? 0 : AreaShrinker::Bytes(natural, fitted)))) {
+    return std::nullopt;
+  }
+  std::optional<Raster> raster = DecodeIcon(file);
   if (!raster) return std::nullopt;
   DecodedPicture picture;
   picture.natural_width = raster->width;
   picture.natural_height = raster->height;
-  if (fitted == natural) {
-    picture.raster = std::move(*raster);
-  } else {
-    picture.raster = Shrink(*raster, fitted);
-  }
+  picture.raster = fitted == natural ? std::move(*raster) : Shrink(*raster, fitted);
+  picture.has_alpha = true;
   return picture;
 }
 
-std::optional<DecodedPicture> FromJpeg(std::optional<DecodedJpeg> jpeg) {
-  if (!jpeg) return std::nullopt;
-  DecodedPicture picture;
-  picture.natural_width = jpeg->natural_width;
-  picture.natural_height = jpeg->natural_height;
-  picture.raster = std::move(jpeg->raster);
-  return picture;
-}
-
-// The metafile's own copy of its bytes, which its records point into: taken over without a
-// copy from a file just read.
+// The metafile's own copy of its bytes, which its records point into.
 std::optional<DecodedPicture> FromMetafile(std::string bytes) {
   auto owned = std::make_shared<const std::string>(std::move(bytes));
   auto metafile = ParseMetafile(*owned);
@@ -82,36 +75,62 @@ LibraryDecoder LibraryFormat(std::string_view bytes) {
   return nullptr;
 }
 
-bool IsMetafile(std::string_view bytes) {
-  return !StartsWith(bytes, "BM") && !StartsWith(bytes, "\xFF\xD8\xFF") &&
-         !StartsWith(bytes, std::string_view("\0\0\1\0", 4)) &&
-         !StartsWith(bytes, std::string_view("\0\0\2\0", 4)) && !LibraryFormat(bytes);
+bool IsIcon(std::string_view bytes) {
+  return StartsWith(bytes, std::string_view("\0\0\1\0", 4)) ||
+         StartsWith(bytes, std::string_view("\0\0\2\0", 4));
+}
+
+// The whole file, for the kinds that are parsed in memory; its bytes are charged to `memory`
+// before they are read.
+std::optional<std::string> Whole(PictureSource& file, Reservation& memory) {
+  if (!memory.Resize(file.Size())) return std::nullopt;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(file.Size()));
+  for (std::uint64_t at = 0; at < file.Size();) {
+    const std::string_view piece = file.From(at);
+    if (piece.empty()) return std::nullopt;
+    bytes.append(piece);
+    at += piece.size();
+  }
+  return bytes;
 }
 
 }  // namespace
 
+std::optional<DecodedPicture> DecodePicture(PictureSource& file, int fit_width, int fit_height,
+                                            LoadBudget& budget) {
+  const std::string_view head = file.From(0, 4);
+  if (StartsWith(head, "BM")) return FromRaster(DecodeBmp(file, fit_width, fit_height, budget));
+  if (StartsWith(head, "\xFF\xD8\xFF")) {
+    return FromRaster(DecodeJpeg(file, fit_width, fit_height, budget));
+  }
+  Reservation memory(budget);
+  std::optional<std::string> bytes = Whole(file, memory);
+  if (!bytes) return std::nullopt;
+  if (const LibraryDecoder decode = LibraryFormat(*bytes)) {
+    return decode(*bytes, fit_width, fit_height);
+  }
+  if (IsIcon(*bytes)) return FromIcon(*bytes, fit_width, fit_height, budget);
+  return FromMetafile(std::move(*bytes));
+}
+
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height) {
-  if (StartsWith(bytes, "BM")) {
-    return FromRaster(
-        BmpDeclaredSize(bytes), [&] { return DecodeBmp(bytes); }, fit_width, fit_height);
-  }
-  if (StartsWith(bytes, "\xFF\xD8\xFF")) return FromJpeg(DecodeJpeg(bytes, fit_width, fit_height));
-  if (const LibraryDecoder decode = LibraryFormat(bytes))
-    return decode(bytes, fit_width, fit_height);
-  if (!IsMetafile(bytes)) {
-    auto icon = FromRaster(
-        IconDeclaredSize(bytes), [&] { return DecodeIcon(bytes); }, fit_width, fit_height);
-    if (icon) icon->has_alpha = true;
-    return icon;
-  }
-  return FromMetafile(std::string(bytes));
+  PictureSource source(bytes);
+  LoadBudget budget;
+  return DecodePicture(source, fit_width, fit_height, budget);
+}
+
+std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height,
+                                                LoadBudget& budget) {
+  std::unique_ptr<platform::FileReader> reader = platform::OpenFileReader(path);
+  if (!reader) return std::nullopt;
+  PictureSource source(std::move(reader), budget);
+  return DecodePicture(source, fit_width, fit_height, budget);
 }
 
 std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height) {
-  auto bytes = platform::ReadFile(path, kMaxPictureFileBytes);
-  if (!bytes) return std::nullopt;
-  if (IsMetafile(*bytes)) return FromMetafile(std::move(*bytes));
-  return DecodePicture(*bytes, fit_width, fit_height);
+  LoadBudget budget;
+  return DecodePictureFile(path, fit_width, fit_height, budget);
 }
 
 }  // namespace tz::pictures

@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pictures/load_budget.h"
 #include "platform/pictures/metafile.h"
+#include "platform/pictures/picture_source.h"
 #include "platform/pictures/raster.h"
 #include "platform/text.h"
 
 namespace tz::pictures {
 
-// Files larger than this are not read.
+// The largest file a backend reads whole to hand to the system's own loader.
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{512} << 20;
 
 struct DecodedPicture {
@@ -36,12 +38,19 @@ struct DecodedPicture {
   Metafile metafile;
 };
 
-// Decodes a picture. A bitmap larger than `fit_width` × `fit_height` pixels (0 for no bound)
-// comes back at the size the frame fits it to (FittedSize), keeping its natural size: a JPEG is
-// decoded near that size and shrunk as it is decoded; other bitmaps are decoded whole, then
-// shrunk, and refused before they are decoded when that takes more than kPictureMemoryBudget. A
-// metafile is parsed, to be played at the size it is shown at. Empty when the bytes cannot be
-// decoded.
+// Decodes a picture, one load within `budget` (load_budget.h). A bitmap larger than
+// `fit_width` × `fit_height` pixels (0 for no bound) comes back at the size the frame fits it to
+// (FittedSize), keeping its natural size: a BMP or JPEG is read in pieces and shrunk as it is
+// decoded, so that neither the whole file nor the larger picture is ever held. The other kinds
+// are read whole, their bytes charged while they are loaded: an icon is decoded whole, then
+// shrunk; a format that a library decodes (library_decoders.h) goes to it; a metafile is
+// parsed, to be played at the size it is shown at. Empty when the bytes cannot be decoded or
+// the load would go beyond its budget.
+std::optional<DecodedPicture> DecodePicture(PictureSource& file, int fit_width, int fit_height,
+                                            LoadBudget& budget);
+std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height,
+                                                LoadBudget& budget);
+// The same, each with a budget of its own.
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height);
 std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height);
 

@@ -19,6 +19,14 @@ struct Raster {
   }
 };
 
+// A bitmap as a decoder gives it: its pixels at its natural size, or at the fitted size of a
+// picture larger than the bound, and its natural size.
+struct FittedRaster {
+  Raster raster;
+  int natural_width = 0;
+  int natural_height = 0;
+};
+
 // The memory that decoding and showing one picture may take at once: the decoded pixels, the
 // buffers of shrinking them, and for a metafile its played image, the bitmaps its records make
 // and its saved states. A picture that would need more is refused before anything is allocated.

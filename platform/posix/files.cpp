@@ -139,7 +139,43 @@ std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, 
   return bytes;
 }
 
+class PosixFileReader : public FileReader {
+ public:
+  PosixFileReader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  ~PosixFileReader() override { close(fd_); }
+  PosixFileReader(const PosixFileReader&) = delete;
+  PosixFileReader& operator=(const PosixFileReader&) = delete;
+
+  std::uint64_t Size() const override { return size_; }
+  std::optional<std::size_t> Read(std::uint64_t offset, char* buffer, std::size_t count) override {
+    if (offset > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    for (;;) {
+      const ssize_t got = pread(fd_, buffer, count, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return std::nullopt;
+      return static_cast<std::size_t>(got);
+    }
+  }
+
+ private:
+  int fd_;
+  std::uint64_t size_;
+};
+
 }  // namespace
+
+std::unique_ptr<FileReader> OpenFileReader(const Text& path) {
+  const std::string native = NativePath(path);
+  if (native.empty() || !StatIs(native, S_IFREG)) return nullptr;
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFileReader>(fd, static_cast<std::uint64_t>(info.st_size));
+}
 
 std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
   return ReadBounded(path, max_bytes, false);

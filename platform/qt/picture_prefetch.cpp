@@ -9,11 +9,16 @@ PicturePrefetch::PicturePrefetch(Text path, std::function<std::optional<pictures
   worker_ = std::thread([this, fit = std::move(fit)] {
     const std::optional<pictures::Size> bound = fit();
     fit_promise_.set_value(bound);
-    if (bound) decoded_ = pictures::DecodePictureFile(path_, bound->width, bound->height);
+    if (bound) decoded_ = pictures::DecodePictureFile(path_, bound->width, bound->height, budget_);
   });
 }
 
 PicturePrefetch::~PicturePrefetch() {
+  Cancel();
+}
+
+void PicturePrefetch::Cancel() {
+  budget_.Cancel();
   Wait();
 }
 
@@ -23,7 +28,10 @@ void PicturePrefetch::Wait() {
 
 bool PicturePrefetch::Take(const Text& path, pictures::Size fit,
                            std::optional<pictures::DecodedPicture>& picture) {
-  if (path != path_ || fit_.get() != fit) return false;
+  if (path != path_ || fit_.get() != fit) {
+    Cancel();
+    return false;
+  }
   Wait();
   picture = std::move(decoded_);
   return true;

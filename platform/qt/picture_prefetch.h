@@ -26,14 +26,18 @@ class PicturePrefetch {
 
   // When `path` fitted into `fit` is what the worker decoded: waits for it, moves its result
   // into `picture` (empty when the file could not be decoded) and returns true. False, leaving
-  // `picture` alone, for any other request, as soon as the worker knows its bound (a picture
-  // decoded for another bound is not waited for). To be asked once.
+  // `picture` alone, for any other request: the worker's decode, made for another bound (the X
+  // screen is not the largest monitor when there are several), is cancelled and has ended when
+  // this returns, so that it never runs beside the decode that replaces it. To be asked once.
   bool Take(const Text& path, pictures::Size fit, std::optional<pictures::DecodedPicture>& picture);
 
  private:
+  // Ends the worker: at once, when its decode is still wanted by nobody.
+  void Cancel();
   void Wait();
 
   Text path_;
+  pictures::LoadBudget budget_;  // the worker's decode, cancelled from the interface thread
   std::promise<std::optional<pictures::Size>> fit_promise_;  // the bound, from the worker
   std::future<std::optional<pictures::Size>> fit_;
   std::optional<pictures::DecodedPicture> decoded_;  // written by the worker

@@ -195,10 +195,10 @@ platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
   const QSize fit = ScreenPixels();
   std::optional<pictures::DecodedPicture> decoded;
   // Only the first picture is decoded ahead. One decoded for another bound (the X screen is not
-  // always the largest monitor) is left to finish on its own, not waited for here.
+  // always the largest monitor) is cancelled and ended before this one is decoded.
   const bool prefetched = prefetch_ && !std::exchange(prefetch_asked_, true) &&
                           prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
-  if (prefetched) prefetch_.reset();
+  if (prefetch_asked_) prefetch_.reset();
   if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width(), fit.height());
   return ToPicture(std::move(decoded), fit, &path);
 }

@@ -104,18 +104,32 @@ void DecodedBitmap::Draw(HDC dc, const RECT& target) const {
                 raster_.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height) {
-  if (bytes.empty()) return nullptr;
-  if (!SharedDecoderTakes(bytes)) return LoadSystemPicture(bytes);
-  auto decoded = tz::pictures::DecodePicture(bytes, fit_width, fit_height);
+namespace {
+
+tz::platform::PictureRef FromDecoded(std::optional<tz::pictures::DecodedPicture> decoded) {
   if (!decoded || decoded->raster.pixels.empty()) return nullptr;
   return std::make_shared<DecodedBitmap>(std::move(decoded->raster), decoded->natural_width,
                                          decoded->natural_height);
 }
 
+}  // namespace
+
+tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height) {
+  if (bytes.empty()) return nullptr;
+  if (!SharedDecoderTakes(bytes)) return LoadSystemPicture(bytes);
+  return FromDecoded(tz::pictures::DecodePicture(bytes, fit_width, fit_height));
+}
+
+// The shared decoders read a file in pieces, fitting it as they go; the system's loader takes
+// the whole file.
 tz::platform::PictureRef LoadPictureFile(const tz::Text& path, int fit_width, int fit_height) {
+  const auto head = tz::platform::ReadFileHead(path, 3);
+  if (!head || head->empty()) return nullptr;
+  if (SharedDecoderTakes(*head)) {
+    return FromDecoded(tz::pictures::DecodePictureFile(path, fit_width, fit_height));
+  }
   const auto bytes = tz::platform::ReadFile(path, tz::pictures::kMaxPictureFileBytes);
-  return bytes ? LoadPictureBytes(*bytes, fit_width, fit_height) : nullptr;
+  return bytes ? LoadSystemPicture(*bytes) : nullptr;
 }
 
 }  // namespace win32

@@ -64,6 +64,89 @@ def stretch_dib(dest, source, dib, rop=SRCCOPY):
     return record(0x0F43, (rop & 0xFFFF, rop >> 16, 0, sh, sw, sy, sx, dh, dw, dy, dx), dib)
 
 
+def _segment(marker, payload):
+    return struct.pack(">BBH", 0xFF, marker, len(payload) + 2) + payload
+
+
+def _huffman_table(table_class, symbol):
+    # One code of one bit ("0") for the one symbol.
+    return bytes([table_class << 4]) + bytes([1] + [0] * 15) + bytes([symbol])
+
+
+def _stuffed(bits):
+    # A string of "0" and "1" as scan data: padded with ones, each 0xFF byte followed by 0x00.
+    bits += "1" * (-len(bits) % 8)
+    out = bytearray()
+    for i in range(0, len(bits), 8):
+        byte = int(bits[i:i + 8], 2)
+        out.append(byte)
+        if byte == 0xFF:
+            out.append(0)
+    return bytes(out)
+
+
+def _scan(ss, se, data):
+    return _segment(0xDA, bytes([1, 1, 0x00, ss, se, 0])) + data
+
+
+def _end_of_band_scan(blocks):
+    # An AC scan of the band 1 to 63 that is one end-of-band run after another (the symbol 0xE0,
+    # then 14 bits: 32767 blocks each), covering every block.
+    return _scan(1, 63, _stuffed(("0" + "1" * 14) * -(-blocks // 32767)))
+
+
+def progressive_jpeg(size, dc_bits_per_block, ac_scans):
+    """A grey progressive JPEG of size x size pixels: with dc_bits_per_block 2, one DC scan
+    setting every block (+1, -1 by turns), with 1 one that leaves every block zero, with 0 none;
+    then ac_scans scans of end-of-band runs."""
+    blocks = (-(-size // 8)) ** 2
+    head = (b"\xff\xd8" + _segment(0xDB, b"\x00" + b"\x01" * 64)
+            + _segment(0xC2, struct.pack(">BHHB", 8, size, size, 1) + b"\x01\x11\x00")
+            + _segment(0xC4, _huffman_table(0, 1 if dc_bits_per_block == 2 else 0)
+                       + _huffman_table(1, 0xE0)))
+    scans = b""
+    if dc_bits_per_block == 2:
+        # Four blocks a byte: "01" (+1) then "00" (-1), twice.
+        scans += _scan(0, 0, b"\x44" * (blocks // 4) + _stuffed("0100" * (blocks % 4 // 2)
+                                                                  + "01" * (blocks % 2)))
+    elif dc_bits_per_block == 1:
+        scans += _scan(0, 0, b"\x00" * (blocks // 8) + _stuffed("0" * (blocks % 8)))
+    scans += _end_of_band_scan(blocks) * ac_scans
+    return head + scans + b"\xff\xd9"
+
+
+def sparse_bmp(path, width, height, bits, compression=0, palette=(), data=b"", size=None):
+    """A bitmap whose pixels the file system holds as a hole: black, or the run-length data
+    followed by a hole up to `size` bytes."""
+    stride = (width * bits + 31) // 32 * 4
+    header = bmp_file(width, height, bits, compression, list(palette), b"")
+    offset = len(header)
+    length = len(data) if compression else stride * height
+    header = header[:2] + struct.pack("<I", offset + length) + header[6:34] + \
+        struct.pack("<I", length) + header[38:]
+    with open(path, "wb") as f:
+        f.write(header + data)
+        f.truncate(size or offset + length)
+
+
+def rle8_rows(width, height, colour=1):
+    """Run-length data painting every row with `colour`, then the end of the bitmap."""
+    row = b"".join(bytes([min(255, width - x), colour]) for x in range(0, width, 255))
+    return (row + b"\x00\x00") * height + b"\x00\x01"
+
+
+def write_raster_round_three(folder):
+    """The raster files of the third attack: progressive JPEGs whose scans touch billions of
+    blocks, and bitmaps that were held whole beside their pixels."""
+    write(folder, "jpeg-65500-dc-every-block.jpg", progressive_jpeg(65500, 2, 4))
+    write(folder, "jpeg-65500-60-ac-scans.jpg", progressive_jpeg(65500, 0, 60))
+    write(folder, "jpeg-16384-200-scans.jpg", progressive_jpeg(16384, 1, 199))
+    sparse_bmp(os.path.join(folder, "rle8-8000-sparse-511mb.bmp"), 8000, 8000, 8, 1,
+               [0x000080, 0xFF0000], rle8_rows(8000, 8000), size=511 << 20)
+    sparse_bmp(os.path.join(folder, "bmp-64-megapixels.bmp"), 8000, 8000, 24)
+    sparse_bmp(os.path.join(folder, "bmp-6000x4000.bmp"), 6000, 4000, 24)
+
+
 def write(folder, name, data):
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
@@ -104,11 +187,12 @@ def main():
     blank = packed_rle_dib(8192, 8192, b"\x00\x01")
     write(folder, "stretchdib-blank-8192-x30.wmf",
           metafile([stretch_dib((0, 0, 96, 96), (0, 0, 8192, 8192), blank)] * 30, 96, 96, 96))
+    write_raster_round_three(folder)
     with open(os.path.join(folder, "sparse-2gb.bmp"), "wb") as f:
         f.write(b"BM")
         f.truncate(2 << 30)
     for name in sorted(os.listdir(folder)):
-        if name.endswith((".bmp", ".wmf")) and name != "small.bmp":
+        if name.endswith((".bmp", ".wmf", ".jpg")) and name != "small.bmp":
             frame_data(folder, name + ".tzd", os.path.join(os.path.abspath(folder), name),
                        "10,10,100,100")
     # 70 bytes: a frame of 30000 x 30000 pixels.

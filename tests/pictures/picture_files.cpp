@@ -458,4 +458,82 @@ std::string WmfWriter::Plain() const {
   return Body();
 }
 
+namespace {
+
+std::string Segment(std::uint8_t marker, std::string_view payload) {
+  const std::size_t length = payload.size() + 2;
+  return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                     static_cast<char>(length & 0xFF)} +
+         std::string(payload);
+}
+
+// A Huffman table of one code, one bit long ("0"), for the one symbol.
+std::string OneCodeTable(int table_class, std::uint8_t symbol) {
+  std::string table(17, '\0');
+  table[0] = static_cast<char>(table_class << 4);
+  table[1] = 1;
+  return table + static_cast<char>(symbol);
+}
+
+// Bits as scan data: padded with ones, a zero byte after each 0xFF.
+class ScanBits {
+ public:
+  void Put(std::uint32_t bits, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      byte_ = (byte_ << 1) | ((bits >> i) & 1);
+      if (++filled_ == 8) Flush();
+    }
+  }
+  std::string Finish() {
+    while (filled_ != 0) Put(1, 1);
+    return std::move(out_);
+  }
+
+ private:
+  void Flush() {
+    out_ += static_cast<char>(byte_);
+    if (byte_ == 0xFF) out_ += '\0';
+    byte_ = 0;
+    filled_ = 0;
+  }
+  std::string out_;
+  std::uint32_t byte_ = 0;
+  int filled_ = 0;
+};
+
+std::string Scan(int first, int last, const std::string& data) {
+  const char header[] = {1, 1, 0, static_cast<char>(first), static_cast<char>(last), 0};
+  return Segment(0xDA, std::string_view(header, sizeof header)) + data;
+}
+
+}  // namespace
+
+std::string ScanHeavyJpeg(int size, bool dc_scan, int ac_scans) {
+  const std::uint64_t blocks = static_cast<std::uint64_t>((size + 7) / 8) * ((size + 7) / 8);
+  std::string frame = {8,
+                       static_cast<char>(size >> 8),
+                       static_cast<char>(size & 0xFF),
+                       static_cast<char>(size >> 8),
+                       static_cast<char>(size & 0xFF),
+                       1,
+                       1,
+                       0x11,
+                       0};
+  std::string file = "\xFF\xD8" + Segment(0xDB, std::string(1, '\0') + std::string(64, '\1')) +
+                     Segment(0xC2, frame) +
+                     Segment(0xC4, OneCodeTable(0, 1) + OneCodeTable(1, 0xE0));
+  if (dc_scan) {
+    // Category 1 and its one bit, +1 and -1 by turns.
+    ScanBits dc;
+    for (std::uint64_t b = 0; b < blocks; ++b) dc.Put(b % 2 == 0 ? 0b01 : 0b00, 2);
+    file += Scan(0, 0, dc.Finish());
+  }
+  // Each end-of-band run (symbol 0xE0, then 14 bits) covers 32767 blocks.
+  ScanBits runs;
+  for (std::uint64_t b = 0; b < blocks; b += 32767) runs.Put(0x3FFF, 15);
+  const std::string ac = Scan(1, 63, runs.Finish());
+  for (int i = 0; i < ac_scans; ++i) file += ac;
+  return file + "\xFF\xD9";
+}
+
 }  // namespace tz::testing

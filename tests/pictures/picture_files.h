@@ -51,6 +51,11 @@ struct JpegOptions {
 std::string JpegFile(const PixelGrid& pixels, const JpegOptions& options);
 // A JPEG of one colour, quickly made however large.
 std::string PlainJpegFile(int width, int height, std::uint32_t rgb, const JpegOptions& options);
+// A grey progressive JPEG of `size` × `size` pixels written scan by scan, as an attack on its
+// decoder would: a DC scan giving every block a DC value (`dc_scan`), then `ac_scans` scans of
+// the band 1 to 63 that are nothing but end-of-band runs, each over every block.
+std::string ScanHeavyJpeg(int size, bool dc_scan, int ac_scans);
+
 // An Exif block as an APP1 segment carries it ("Exif", two NULs, a TIFF block) whose first
 // directory holds only the orientation, in little- or big-endian order.
 std::string ExifBlock(int orientation, bool big_endian = false);

@@ -12,6 +12,7 @@
 #include "platform/pictures/charset_text.h"
 #include "platform/pictures/jpeg_decoder.h"
 #include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/shrink.h"
 
 namespace tz::testing {
 namespace {
@@ -570,8 +571,8 @@ TEST(PictureDecoderTest, PicturesBeyondTheMemoryBudgetAreRefused) {
   } cases[] = {
       {"67,108,864 x 1: 2 GB of shrinking rows", RleBmpFile(8, 67108864, 1, {0}, blank), false},
       {"16,777,221 x 3: 800 MB", RleBmpFile(8, 16777221, 3, {0}, blank), false},
-      {"8192 x 8192 shrunk: over the budget with its shrinker",
-       RleBmpFile(8, 8192, 8192, {0}, blank), false},
+      {"8192 x 8192: 256 MB whole, shrunk as it is decoded", RleBmpFile(8, 8192, 8192, {0}, blank),
+       true},
       {"20000 x 1", RleBmpFile(8, 20000, 1, {0}, blank), true},
       {"a metafile of more than a million records", many.Placeable(0, 0, 100, 100, 1000), false},
   };
@@ -579,7 +580,9 @@ TEST(PictureDecoderTest, PicturesBeyondTheMemoryBudgetAreRefused) {
     const auto picture = DecodePicture(c.file, 1024, 768);
     EXPECT_EQ(picture.has_value(), c.shown) << c.name;
     if (picture && picture->kind == DecodedPicture::Kind::Bitmap) {
-      EXPECT_EQ(picture->raster.width, 1024) << c.name;
+      EXPECT_EQ((pictures::Size{picture->raster.width, picture->raster.height}),
+                pictures::FittedSize(picture->natural_width, picture->natural_height, 1024, 768))
+          << c.name;
     }
   }
 }

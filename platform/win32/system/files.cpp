@@ -3,6 +3,9 @@
 #include <windows.h>
 #undef ReplaceFile
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/files.h"
 #include "platform/win32/system/wide.h"
 
@@ -84,6 +87,14 @@ std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, 
   HANDLE file = CreateFileW(::win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // A file that is already larger than the bound is refused before anything is read (a sparse
+  // file of gigabytes costs nothing to make); one that grows while it is read stops at the bound.
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) ||
+      (!head && static_cast<std::uint64_t>(size.QuadPart) > max_bytes)) {
+    CloseHandle(file);
+    return std::nullopt;
+  }
   std::string bytes;
   char buffer[65536];
   bool ok = true;
@@ -103,7 +114,45 @@ std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, 
   return bytes;
 }
 
+class Win32FileReader : public FileReader {
+ public:
+  Win32FileReader(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+  ~Win32FileReader() override { CloseHandle(file_); }
+  Win32FileReader(const Win32FileReader&) = delete;
+  Win32FileReader& operator=(const Win32FileReader&) = delete;
+
+  std::uint64_t Size() const override { return size_; }
+  std::optional<std::size_t> Read(std::uint64_t offset, char* buffer, std::size_t count) override {
+    // The position travels with each read, so that no shared file pointer is moved.
+    OVERLAPPED at{};
+    at.Offset = static_cast<::DWORD>(offset);
+    at.OffsetHigh = static_cast<::DWORD>(offset >> 32);
+    ::DWORD got = 0;
+    const auto want = static_cast<::DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (::ReadFile(file_, buffer, want, &got, &at)) return got;
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    return std::nullopt;
+  }
+
+ private:
+  HANDLE file_;
+  std::uint64_t size_;
+};
+
 }  // namespace
+
+std::unique_ptr<FileReader> OpenFileReader(const Text& path) {
+  if (!IsFile(Attributes(path))) return nullptr;
+  HANDLE file = CreateFileW(::win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return std::make_unique<Win32FileReader>(file, static_cast<std::uint64_t>(size.QuadPart));
+}
 
 std::optional<std::string> ReadFile(const Text& path, std::size_t max_bytes) {
   return ReadBounded(path, max_bytes, false);
