@@ -245,7 +245,7 @@ jvirt_barray_ptr CoefficientStore::Request(j_common_ptr cinfo, int, boolean,
     auto made = std::make_unique<Array>(store.budget_);
     const std::uint64_t scratch =
         std::uint64_t{blocks_per_row} * (sizeof(std::uint64_t) + sizeof(JBLOCK));
-    if (made->held.Resize(std::uint64_t{rows} * sizeof(made->packed[0]) + scratch)) {
+    if (made->held.Resize(std::uint64_t{rows} * sizeof(std::vector<unsigned char>) + scratch)) {
       made->blocks_per_row = blocks_per_row;
       made->packed.resize(rows);
       made->scratch.resize(static_cast<std::size_t>(scratch));

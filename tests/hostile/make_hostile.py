@@ -95,15 +95,17 @@ def _end_of_band_scan(blocks):
     return _scan(1, 63, _stuffed(("0" + "1" * 14) * -(-blocks // 32767)))
 
 
+def _jpeg_head(size, dc_symbol):
+    return (b"\xff\xd8" + _segment(0xDB, b"\x00" + b"\x01" * 64)
+            + _segment(0xC2, struct.pack(">BHHB", 8, size, size, 1) + b"\x01\x11\x00")
+            + _segment(0xC4, _huffman_table(0, dc_symbol) + _huffman_table(1, 0xE0)))
+
+
 def progressive_jpeg(size, dc_bits_per_block, ac_scans):
     """A grey progressive JPEG of size x size pixels: with dc_bits_per_block 2, one DC scan
     setting every block (+1, -1 by turns), with 1 one that leaves every block zero, with 0 none;
     then ac_scans scans of end-of-band runs."""
     blocks = (-(-size // 8)) ** 2
-    head = (b"\xff\xd8" + _segment(0xDB, b"\x00" + b"\x01" * 64)
-            + _segment(0xC2, struct.pack(">BHHB", 8, size, size, 1) + b"\x01\x11\x00")
-            + _segment(0xC4, _huffman_table(0, 1 if dc_bits_per_block == 2 else 0)
-                       + _huffman_table(1, 0xE0)))
     scans = b""
     if dc_bits_per_block == 2:
         # Four blocks a byte: "01" (+1) then "00" (-1), twice.
@@ -112,7 +114,32 @@ def progressive_jpeg(size, dc_bits_per_block, ac_scans):
     elif dc_bits_per_block == 1:
         scans += _scan(0, 0, b"\x00" * (blocks // 8) + _stuffed("0" * (blocks % 8)))
     scans += _end_of_band_scan(blocks) * ac_scans
-    return head + scans + b"\xff\xd9"
+    return _jpeg_head(size, 1 if dc_bits_per_block == 2 else 0) + scans + b"\xff\xd9"
+
+
+def expanded(head, piece, count, tail=b""):
+    """The fuzz targets' description of head + piece * count + tail (tests/fuzz/targets/expand.h),
+    so that a seed of a few kilobytes stands for a file of megabytes."""
+    return (b"EXPAND" + struct.pack("<IH", count, len(head)) + head
+            + struct.pack("<H", len(piece)) + piece + tail)
+
+
+def write_fuzz_seeds(folder):
+    """The raster files of the third attack as seeds of the picture fuzz target, expanded, so
+    that the target decodes them as the program would."""
+    blocks = (-(-65500 // 8)) ** 2
+    dc_head = _jpeg_head(65500, 1) + _segment(0xDA, bytes([1, 1, 0x00, 0, 0, 0]))
+    write(folder, "jpeg-65500-dc-every-block.expand",
+          expanded(dc_head, b"\x44", blocks // 4, _end_of_band_scan(blocks) + b"\xff\xd9"))
+    write(folder, "jpeg-65500-60-ac-scans.expand",
+          expanded(_jpeg_head(65500, 0), _end_of_band_scan(blocks), 60, b"\xff\xd9"))
+    write(folder, "jpeg-16384-200-scans.expand",
+          expanded(_jpeg_head(16384, 0), _end_of_band_scan(2048 ** 2), 200, b"\xff\xd9"))
+    row = rle8_rows(8000, 1)[:-2]
+    head = bmp_file(8000, 8000, 8, 1, [0x000080, 0xFF0000], b"")
+    write(folder, "rle8-8000x8000-rows.expand", expanded(head, row, 8000, b"\x00\x01"))
+    head = bmp_file(6000, 4000, 24, 0, [], b"")
+    write(folder, "bmp-6000x4000-24bit.expand", expanded(head, b"\x80", 6000 * 3 * 4000))
 
 
 def sparse_bmp(path, width, height, bits, compression=0, palette=(), data=b"", size=None):
