@@ -7,28 +7,64 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/pictures/fitted_bitmap.h"
+#include "platform/pictures/lazy_library.h"
 
 namespace tz::pictures {
 
 namespace {
 
+// The functions of libheif that the decoder calls, found when the first HEIF file comes.
+#define TAZEL_HEIF_FUNCTIONS(X)                                                          \
+  X(heif_context_alloc)                                                                  \
+  X(heif_context_free)                                                                   \
+  X(heif_context_set_maximum_image_size_limit)                                           \
+  X(heif_context_read_from_memory_without_copy) X(heif_context_get_primary_image_handle) \
+      X(heif_image_handle_get_width) X(heif_image_handle_get_height)                     \
+          X(heif_image_handle_is_premultiplied_alpha) X(heif_image_handle_release)       \
+              X(heif_decode_image) X(heif_image_get_width) X(heif_image_get_height)      \
+                  X(heif_image_get_plane_readonly) X(heif_image_release)
+
+struct HeifLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the name declares a member
+#define TAZEL_DECLARE(name) decltype(&::name) name = nullptr;
+  TAZEL_HEIF_FUNCTIONS(TAZEL_DECLARE)
+#undef TAZEL_DECLARE
+};
+
+// libheif, or null where it cannot be opened.
+const HeifLibrary* Heif() {
+  static const std::optional<HeifLibrary> library = []() -> std::optional<HeifLibrary> {
+    static const LazyLibrary shared(TAZEL_LIBHEIF_SONAME);
+    HeifLibrary found;
+    bool complete = true;
+#define TAZEL_FIND(name) complete = shared.Bind(found.name, #name) && complete;
+    TAZEL_HEIF_FUNCTIONS(TAZEL_FIND)
+#undef TAZEL_FIND
+    if (!complete) return std::nullopt;
+    return found;
+  }();
+  return library ? &*library : nullptr;
+}
+
 struct Release {
-  void operator()(heif_context* c) const { heif_context_free(c); }
-  void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
-  void operator()(heif_image* i) const { heif_image_release(i); }
+  void operator()(heif_context* c) const { Heif()->heif_context_free(c); }
+  void operator()(heif_image_handle* h) const { Heif()->heif_image_handle_release(h); }
+  void operator()(heif_image* i) const { Heif()->heif_image_release(i); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Release>;
 
 // The decoded image's interleaved RGBA bytes as premultiplied words.
-std::optional<Raster> RasterOf(const heif_image* image, bool premultiplied) {
-  const int width = heif_image_get_width(image, heif_channel_interleaved);
-  const int height = heif_image_get_height(image, heif_channel_interleaved);
+std::optional<Raster> RasterOf(const HeifLibrary& heif, const heif_image* image,
+                               bool premultiplied) {
+  const int width = heif.heif_image_get_width(image, heif_channel_interleaved);
+  const int height = heif.heif_image_get_height(image, heif_channel_interleaved);
   int stride = 0;
   const std::uint8_t* rgba =
-      heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+      heif.heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
   if (!rgba || width <= 0 || height <= 0) return std::nullopt;
   Raster raster{width, height,
                 std::vector<std::uint32_t>(static_cast<std::size_t>(width) *
@@ -48,35 +84,40 @@ std::optional<Raster> RasterOf(const heif_image* image, bool premultiplied) {
 }  // namespace
 
 std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height) {
-  Owned<heif_context> context(heif_context_alloc());
+  if (Heif() == nullptr) return std::nullopt;
+  const HeifLibrary& heif = *Heif();
+  Owned<heif_context> context(heif.heif_context_alloc());
   if (!context) return std::nullopt;
   // libheif's own bound on the pixels of an image: the most a decoder allocates.
-  heif_context_set_maximum_image_size_limit(
+  heif.heif_context_set_maximum_image_size_limit(
       context.get(), static_cast<int>(std::sqrt(static_cast<double>(kMaxDecodedPixels))));
-  if (heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(), nullptr)
+  if (heif.heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(),
+                                                      nullptr)
           .code != heif_error_Ok) {
     return std::nullopt;
   }
   heif_image_handle* handle_out = nullptr;
-  if (heif_context_get_primary_image_handle(context.get(), &handle_out).code != heif_error_Ok) {
+  if (heif.heif_context_get_primary_image_handle(context.get(), &handle_out).code !=
+      heif_error_Ok) {
     return std::nullopt;
   }
   Owned<heif_image_handle> handle(handle_out);
-  const Size shown{heif_image_handle_get_width(handle.get()),
-                   heif_image_handle_get_height(handle.get())};
+  const Size shown{heif.heif_image_handle_get_width(handle.get()),
+                   heif.heif_image_handle_get_height(handle.get())};
   // Beside the result: the decoder's planes (up to 16 bits a sample) and the turned copy.
   const std::uint64_t planes = std::uint64_t{12} *
                                static_cast<std::uint64_t>(std::max(shown.width, 0)) *
                                static_cast<std::uint64_t>(std::max(shown.height, 0));
   if (!WholeDecodeFits(shown, 1, fit_width, fit_height, planes)) return std::nullopt;
   heif_image* image_out = nullptr;
-  if (heif_decode_image(handle.get(), &image_out, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                        nullptr)
+  if (heif.heif_decode_image(handle.get(), &image_out, heif_colorspace_RGB,
+                             heif_chroma_interleaved_RGBA, nullptr)
           .code != heif_error_Ok) {
     return std::nullopt;
   }
   Owned<heif_image> image(image_out);
-  auto raster = RasterOf(image.get(), heif_image_handle_is_premultiplied_alpha(handle.get()) != 0);
+  auto raster =
+      RasterOf(heif, image.get(), heif.heif_image_handle_is_premultiplied_alpha(handle.get()) != 0);
   if (!raster) return std::nullopt;
   image.reset();
   return FittedBitmap(std::move(*raster), 1, fit_width, fit_height);

@@ -7,12 +7,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/pictures/fitted_bitmap.h"
+#include "platform/pictures/lazy_library.h"
 
 namespace tz::pictures {
 
 namespace {
+
+// The functions of libtiff that the decoder calls, found when the first TIFF file comes.
+#define TAZEL_TIFF_FUNCTIONS(X)                                                                   \
+  X(TIFFOpenOptionsAlloc)                                                                         \
+  X(TIFFOpenOptionsFree)                                                                          \
+  X(TIFFOpenOptionsSetErrorHandlerExtR) X(TIFFOpenOptionsSetWarningHandlerExtR)                   \
+      X(TIFFOpenOptionsSetMaxSingleMemAlloc) X(TIFFClientOpenExt) X(TIFFClose) X(TIFFRGBAImageOK) \
+          X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd)
+
+struct TiffLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the name declares a member
+#define TAZEL_DECLARE(name) decltype(&::name) name = nullptr;
+  TAZEL_TIFF_FUNCTIONS(TAZEL_DECLARE)
+#undef TAZEL_DECLARE
+};
+
+// libtiff, or null where it cannot be opened.
+const TiffLibrary* Tiff() {
+  static const std::optional<TiffLibrary> library = []() -> std::optional<TiffLibrary> {
+    static const LazyLibrary shared(TAZEL_LIBTIFF_SONAME);
+    TiffLibrary found;
+    bool complete = true;
+#define TAZEL_FIND(name) complete = shared.Bind(found.name, #name) && complete;
+    TAZEL_TIFF_FUNCTIONS(TAZEL_FIND)
+#undef TAZEL_FIND
+    if (!complete) return std::nullopt;
+    return found;
+  }();
+  return library ? &*library : nullptr;
+}
 
 // The file's bytes as libtiff reads them, through its client procedures.
 struct Reader {
@@ -52,10 +84,12 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list) {
   return 1;  // handled: nothing printed
 }
 
-std::optional<Raster> FirstPage(TIFF* tiff, int fit_width, int fit_height, int& orientation) {
+std::optional<Raster> FirstPage(const TiffLibrary& tiff_library, TIFF* tiff, int fit_width,
+                                int fit_height, int& orientation) {
   char message[1024];
   TIFFRGBAImage image;
-  if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&image, tiff, 0, message)) {
+  if (!tiff_library.TIFFRGBAImageOK(tiff, message) ||
+      !tiff_library.TIFFRGBAImageBegin(&image, tiff, 0, message)) {
     return std::nullopt;
   }
   std::optional<Raster> raster;
@@ -68,31 +102,34 @@ std::optional<Raster> FirstPage(TIFF* tiff, int fit_width, int fit_height, int& 
     raster.emplace(Raster{stored.width, stored.height,
                           std::vector<std::uint32_t>(static_cast<std::size_t>(stored.width) *
                                                      static_cast<std::size_t>(stored.height))});
-    if (!TIFFRGBAImageGet(&image, raster->pixels.data(), image.width, image.height)) {
+    if (!tiff_library.TIFFRGBAImageGet(&image, raster->pixels.data(), image.width, image.height)) {
       raster.reset();
     }
   }
-  TIFFRGBAImageEnd(&image);
+  tiff_library.TIFFRGBAImageEnd(&image);
   return raster;
 }
 
 }  // namespace
 
 std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height) {
+  if (Tiff() == nullptr) return std::nullopt;
+  const TiffLibrary& tiff_library = *Tiff();
   Reader reader{file};
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptions* options = tiff_library.TIFFOpenOptionsAlloc();
   if (!options) return std::nullopt;
-  TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kPictureMemoryBudget));
+  tiff_library.TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+  tiff_library.TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+  tiff_library.TIFFOpenOptionsSetMaxSingleMemAlloc(options,
+                                                   static_cast<tmsize_t>(kPictureMemoryBudget));
   // "m": read through the procedures, never mapped.
-  TIFF* tiff = TIFFClientOpenExt("picture", "rm", &reader, Read, Write, Seek, Close, FileSize,
-                                 nullptr, nullptr, options);
-  TIFFOpenOptionsFree(options);
+  TIFF* tiff = tiff_library.TIFFClientOpenExt("picture", "rm", &reader, Read, Write, Seek, Close,
+                                              FileSize, nullptr, nullptr, options);
+  tiff_library.TIFFOpenOptionsFree(options);
   if (!tiff) return std::nullopt;
   int orientation = 1;
-  std::optional<Raster> raster = FirstPage(tiff, fit_width, fit_height, orientation);
-  TIFFClose(tiff);
+  std::optional<Raster> raster = FirstPage(tiff_library, tiff, fit_width, fit_height, orientation);
+  tiff_library.TIFFClose(tiff);
   if (!raster) return std::nullopt;
   // libtiff gives 0xAABBGGRR, its alpha premultiplied.
   for (std::uint32_t& p : raster->pixels) {
