@@ -1,4 +1,4 @@
-"""Wayland sessions end to end: weston, sway and mutter, each nested in the
+"""Wayland sessions end to end: weston, sway, mutter and kwin, each nested in the
 test's Xvfb with its own XWayland. The frame runs through XWayland as in a real
 session, and the compositor's own pointer and keyboard are driven through the
 outer X server, so that every move and resize is the compositor's. A session
@@ -113,6 +113,18 @@ class Compositor:
                 lambda: [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")],
                 bool, 30, "mutter's XWayland key in %s" % runtime)
             self.x_env = {"XAUTHORITY": os.path.join(runtime, auth[0])}
+        elif name == "kwin":
+            # A copy has no file capabilities, which a container may refuse to start.
+            kwin = os.path.join(d.tmp, "kwin_wayland")
+            shutil.copy(shutil.which("kwin_wayland"), kwin)
+            env_file = os.path.join(d.tmp, "kwin.env")
+            view = Nested(d, KWIN_COMPOSE="Q")  # painted without OpenGL
+            proc = view.start(["dbus-run-session", kwin, "--x11-display", d.display, "--xwayland",
+                               "--socket", self.socket, "--no-lockscreen",
+                               "sh -c 'echo $DISPLAY > %s'" % env_file])
+            display = harness.wait_for(lambda: self.read(env_file), bool, 30,
+                                       "kwin to start XWayland (its DISPLAY in %s)\n%s"
+                                       % (env_file, d.log(proc)))
         else:
             # sway refuses to run as root: in a user namespace root is an ordinary user.
             env_file = os.path.join(d.tmp, "sway.env")
@@ -262,6 +274,15 @@ class WaylandTest(unittest.TestCase):
     def pin_behind(self, frame):
         frame.v.menu(frame.wid, "Down", "Down", "Right", "Down", "Down", "Return")
 
+    def check_kept_behind_everywhere(self, frame, manager):
+        """What an X11 window manager with layers and workspaces shows of a pinned frame."""
+        harness.wait_for(lambda: frame.v.xprop(frame.wid, "_NET_WM_STATE") or "",
+                         lambda s: "_NET_WM_STATE_BELOW" in s, 30, manager + " to keep it behind")
+        harness.wait_for(lambda: (frame.v.xprop(frame.wid, "_NET_WM_STATE") or "",
+                                  frame.v.xprop(frame.wid, "_NET_WM_DESKTOP")),
+                         lambda v: "_NET_WM_STATE_STICKY" in v[0] or v[1] == "4294967295", 30,
+                         manager + " to put it on every workspace (sticky, or desktop 0xFFFFFFFF)")
+
     def test_weston(self):
         comp = self.compositor("weston", "weston", "Xwayland")
         frame = self.check_frame_moves_and_sizes(comp)
@@ -297,8 +318,14 @@ class WaylandTest(unittest.TestCase):
         frame.v.drag((g.x + 30, g.y + 30), (g.x + 30 - 100, g.y + 30 - 60))
         frame.on_screen((g.x - 100, g.y - 60))
         self.pin_behind(frame)
-        harness.wait_for(lambda: frame.v.xprop(frame.wid, "_NET_WM_STATE") or "",
-                         lambda s: "_NET_WM_STATE_BELOW" in s, 30, "mutter to keep it behind")
+        self.check_kept_behind_everywhere(frame, "mutter")
+        self.check_dialog_over_frame_in_front(frame)
+
+    def test_kwin(self):
+        comp = self.compositor("kwin", "kwin_wayland", "Xwayland", "dbus-run-session")
+        frame = self.check_frame_moves_and_sizes(comp)
+        self.pin_behind(frame)
+        self.check_kept_behind_everywhere(frame, "kwin")
         self.check_dialog_over_frame_in_front(frame)
 
     def test_session_asking_for_wayland(self):
@@ -312,6 +339,8 @@ class WaylandTest(unittest.TestCase):
         # Tazel's own -platform wayland: a native window, which X11 does not see.
         frame.proc.terminate()
         frame.v.wait_exit(frame.proc)
+        harness.wait_for(lambda: navy_box(self.d.screenshot()), lambda b: b is None, 30,
+                         "the X11 frame gone from the screen")
         native = Nested(comp.view, **wayland).start(
             [harness.copy_program(self.d.temp_dir("native"), PROGRAM), "-platform", "wayland"])
         box = settled_box(self.d, "the native frame on the screen\n%s" % self.d.log(native))
