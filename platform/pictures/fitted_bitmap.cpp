@@ -6,8 +6,9 @@
 
 namespace tz::pictures {
 
-bool WholeDecodeFits(Size stored, int orientation, int fit_width, int fit_height,
-                     std::uint64_t extra) {
+bool ChargeWholeDecode(Reservation& memory, LoadBudget& budget, Size stored, int orientation,
+                       int fit_width, int fit_height, std::uint64_t work_per_pixel,
+                       std::uint64_t extra) {
   if (stored.width <= 0 || stored.height <= 0) return false;
   const bool swaps = SwapsSides(orientation);
   const Size shown = swaps ? Size{stored.height, stored.width} : stored;
@@ -17,7 +18,7 @@ bool WholeDecodeFits(Size stored, int orientation, int fit_width, int fit_height
   // Turning a quarter round makes a second copy; shrinking adds its sums and its result.
   std::uint64_t bytes = pixels * (swaps ? 2 : 1) + extra;
   if (fitted != shown) bytes += AreaShrinker::Bytes(shown, fitted);
-  return bytes <= kPictureMemoryBudget;
+  return memory.Resize(memory.Bytes() + bytes) && budget.Spend(pixels / 4 * work_per_pixel);
 }
 
 std::uint32_t Premultiplied(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {

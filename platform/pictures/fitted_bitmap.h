@@ -4,16 +4,23 @@
 
 #include <cstdint>
 
+#include "platform/pictures/load_budget.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/shrink.h"
 
 namespace tz::pictures {
 
-// Whether decoding a bitmap of `stored` pixels whole (with `extra` bytes of the library's own
-// beside it), turning it by its Exif `orientation` and shrinking it to its fitted size stays
-// within kPictureMemoryBudget. False for an empty or negative size.
-bool WholeDecodeFits(Size stored, int orientation, int fit_width, int fit_height,
-                     std::uint64_t extra = 0);
+// How many work units (about a nanosecond each) a library takes to decode a pixel, roughly.
+constexpr std::uint64_t kSimpleWorkPerPixel = 8;  // PNG, GIF, TIFF
+constexpr std::uint64_t kCodecWorkPerPixel = 24;  // WebP, HEVC and AV1
+
+// Charges `memory` with decoding a bitmap of `stored` pixels whole (with `extra` bytes of the
+// library's own beside it), turning it by its Exif `orientation` and shrinking it to its fitted
+// size, and its budget with `work_per_pixel` for each stored pixel. False, having charged
+// nothing more, for an empty or negative size or what the budget will not take.
+bool ChargeWholeDecode(Reservation& memory, LoadBudget& budget, Size stored, int orientation,
+                       int fit_width, int fit_height, std::uint64_t work_per_pixel,
+                       std::uint64_t extra = 0);
 
 // A pixel of straight (unassociated) alpha as premultiplied 0xAARRGGBB.
 std::uint32_t Premultiplied(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a);

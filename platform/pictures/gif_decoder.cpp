@@ -68,7 +68,8 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 
 // Decodes the first image onto its logical screen, transparent where it does not cover it. A
 // file cut inside the image keeps the rows that came; one cut before its first row is refused.
-std::optional<Raster> FirstFrame(GifFileType* gif, int fit_width, int fit_height) {
+std::optional<Raster> FirstFrame(GifFileType* gif, int fit_width, int fit_height,
+                                 Reservation& memory, LoadBudget& budget) {
   int transparent = -1;
   if (!FirstImage(gif, transparent)) return std::nullopt;
   const GifImageDesc& image = gif->Image;
@@ -78,7 +79,8 @@ std::optional<Raster> FirstFrame(GifFileType* gif, int fit_width, int fit_height
   }
   const Size canvas{std::max(gif->SWidth, image.Left + image.Width),
                     std::max(gif->SHeight, image.Top + image.Height)};
-  if (!WholeDecodeFits(canvas, 1, fit_width, fit_height, static_cast<std::uint64_t>(image.Width))) {
+  if (!ChargeWholeDecode(memory, budget, canvas, 1, fit_width, fit_height, kSimpleWorkPerPixel,
+                         static_cast<std::uint64_t>(image.Width))) {
     return std::nullopt;
   }
   Raster raster{canvas.width, canvas.height,
@@ -104,12 +106,14 @@ std::optional<Raster> FirstFrame(GifFileType* gif, int fit_width, int fit_height
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeGif(std::string_view file, int fit_width, int fit_height) {
+std::optional<DecodedPicture> DecodeGif(std::string_view file, int fit_width, int fit_height,
+                                        LoadBudget& budget) {
   Reader reader{file};
   int error = 0;
   GifFileType* gif = DGifOpen(&reader, ReadBytes, &error);
   if (!gif) return std::nullopt;
-  std::optional<Raster> raster = FirstFrame(gif, fit_width, fit_height);
+  Reservation memory(budget);
+  std::optional<Raster> raster = FirstFrame(gif, fit_width, fit_height, memory, budget);
   DGifCloseFile(gif, &error);
   if (!raster) return std::nullopt;
   return FittedBitmap(std::move(*raster), 1, fit_width, fit_height);
@@ -125,7 +129,7 @@ bool GifDecoding() {
 
 namespace tz::pictures {
 
-std::optional<DecodedPicture> DecodeGif(std::string_view, int, int) {
+std::optional<DecodedPicture> DecodeGif(std::string_view, int, int, LoadBudget&) {
   return std::nullopt;
 }
 

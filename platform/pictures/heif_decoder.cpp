@@ -17,15 +17,15 @@ namespace tz::pictures {
 namespace {
 
 // The functions of libheif that the decoder calls, found when the first HEIF file comes.
-#define TAZEL_HEIF_FUNCTIONS(X)                                                          \
-  X(heif_context_alloc)                                                                  \
-  X(heif_context_free)                                                                   \
-  X(heif_context_set_maximum_image_size_limit)                                           \
-  X(heif_context_read_from_memory_without_copy) X(heif_context_get_primary_image_handle) \
-      X(heif_image_handle_get_width) X(heif_image_handle_get_height)                     \
-          X(heif_image_handle_is_premultiplied_alpha) X(heif_image_handle_release)       \
-              X(heif_decode_image) X(heif_image_get_width) X(heif_image_get_height)      \
-                  X(heif_image_get_plane_readonly) X(heif_image_release)
+#define TAZEL_HEIF_FUNCTIONS(X)                                                     \
+  X(heif_context_alloc)                                                             \
+  X(heif_context_free)                                                              \
+  X(heif_context_set_maximum_image_size_limit)                                      \
+  X(heif_context_read_from_memory_without_copy)                                     \
+  X(heif_context_get_primary_image_handle) X(heif_image_handle_get_width)           \
+      X(heif_image_handle_get_height) X(heif_image_handle_is_premultiplied_alpha)   \
+          X(heif_image_handle_release) X(heif_decode_image) X(heif_image_get_width) \
+              X(heif_image_get_height) X(heif_image_get_plane_readonly) X(heif_image_release)
 
 struct HeifLibrary {
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the name declares a member
@@ -83,7 +83,8 @@ std::optional<Raster> RasterOf(const HeifLibrary& heif, const heif_image* image,
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height) {
+std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height,
+                                         LoadBudget& budget) {
   if (Heif() == nullptr) return std::nullopt;
   const HeifLibrary& heif = *Heif();
   Owned<heif_context> context(heif.heif_context_alloc());
@@ -108,7 +109,11 @@ std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, i
   const std::uint64_t planes = std::uint64_t{12} *
                                static_cast<std::uint64_t>(std::max(shown.width, 0)) *
                                static_cast<std::uint64_t>(std::max(shown.height, 0));
-  if (!WholeDecodeFits(shown, 1, fit_width, fit_height, planes)) return std::nullopt;
+  Reservation memory(budget);
+  if (!ChargeWholeDecode(memory, budget, shown, 1, fit_width, fit_height, kCodecWorkPerPixel,
+                         planes)) {
+    return std::nullopt;
+  }
   heif_image* image_out = nullptr;
   if (heif.heif_decode_image(handle.get(), &image_out, heif_colorspace_RGB,
                              heif_chroma_interleaved_RGBA, nullptr)
@@ -133,7 +138,7 @@ bool HeifDecoding() {
 
 namespace tz::pictures {
 
-std::optional<DecodedPicture> DecodeHeif(std::string_view, int, int) {
+std::optional<DecodedPicture> DecodeHeif(std::string_view, int, int, LoadBudget&) {
   return std::nullopt;
 }
 

@@ -2,8 +2,10 @@
 // first frame), WebP (libwebp, decoded at the size it is shown at), HEIC and AVIF (libheif) and
 // TIFF (libtiff, the first page). Each gives the picture as the frame shows it: turned by the
 // Exif orientation the file carries, its natural size the turned size, shrunk to fit
-// `fit_width` × `fit_height` (0 for no bound), transparency kept as premultiplied alpha. Each is
-// refused before it is decoded when that would take more than kPictureMemoryBudget, and empty
+// `fit_width` × `fit_height` (0 for no bound), transparency kept as premultiplied alpha. Each
+// charges `budget` (load_budget.h) with what the decode holds (pixels, the library's own
+// buffers, a turned copy, the shrinker) and with its work, from the pixels it decodes, and is
+// refused before it is decoded when the budget will not take them; empty
 // for a file its library cannot decode, or where the program was built without that library
 // (the cross build for Windows, whose backend has the system's own decoders).
 #pragma once
@@ -11,15 +13,21 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/pictures/load_budget.h"
 #include "platform/pictures/picture_decoder.h"
 
 namespace tz::pictures {
 
-std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height);
-std::optional<DecodedPicture> DecodeGif(std::string_view file, int fit_width, int fit_height);
-std::optional<DecodedPicture> DecodeWebp(std::string_view file, int fit_width, int fit_height);
-std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height);
-std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height);
+std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height,
+                                        LoadBudget& budget);
+std::optional<DecodedPicture> DecodeGif(std::string_view file, int fit_width, int fit_height,
+                                        LoadBudget& budget);
+std::optional<DecodedPicture> DecodeWebp(std::string_view file, int fit_width, int fit_height,
+                                         LoadBudget& budget);
+std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, int fit_height,
+                                         LoadBudget& budget);
+std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height,
+                                         LoadBudget& budget);
 
 // Whether this build decodes each of them.
 bool PngDecoding();

@@ -63,7 +63,7 @@ bool HoldsAt(std::string_view bytes, std::size_t offset, std::string_view part) 
 }
 
 // The formats that a library decodes, known by their first bytes.
-using LibraryDecoder = std::optional<DecodedPicture> (*)(std::string_view, int, int);
+using LibraryDecoder = std::optional<DecodedPicture> (*)(std::string_view, int, int, LoadBudget&);
 LibraryDecoder LibraryFormat(std::string_view bytes) {
   using namespace std::string_view_literals;
   if (StartsWith(bytes, "\x89PNG\r\n\x1A\n"sv)) return DecodePng;
@@ -108,7 +108,7 @@ std::optional<DecodedPicture> DecodePicture(PictureSource& file, int fit_width, 
   std::optional<std::string> bytes = Whole(file, memory);
   if (!bytes) return std::nullopt;
   if (const LibraryDecoder decode = LibraryFormat(*bytes)) {
-    return decode(*bytes, fit_width, fit_height);
+    return decode(*bytes, fit_width, fit_height, budget);
   }
   if (IsIcon(*bytes)) return FromIcon(*bytes, fit_width, fit_height, budget);
   return FromMetafile(std::move(*bytes));

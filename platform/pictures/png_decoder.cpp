@@ -46,15 +46,18 @@ int PngOrientation(std::string_view file) {
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height) {
+std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height,
+                                        LoadBudget& budget) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
   image.format = kWordOrder;
   const int orientation = PngOrientation(file);
   const Size stored{static_cast<int>(image.width), static_cast<int>(image.height)};
+  Reservation memory(budget);
   if (image.width > 0x7FFFFFFF || image.height > 0x7FFFFFFF ||
-      !WholeDecodeFits(stored, orientation, fit_width, fit_height)) {
+      !ChargeWholeDecode(memory, budget, stored, orientation, fit_width, fit_height,
+                         kSimpleWorkPerPixel)) {
     png_image_free(&image);
     return std::nullopt;
   }
@@ -79,7 +82,7 @@ bool PngDecoding() {
 
 namespace tz::pictures {
 
-std::optional<DecodedPicture> DecodePng(std::string_view, int, int) {
+std::optional<DecodedPicture> DecodePng(std::string_view, int, int, LoadBudget&) {
   return std::nullopt;
 }
 

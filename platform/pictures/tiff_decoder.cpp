@@ -17,12 +17,13 @@ namespace tz::pictures {
 namespace {
 
 // The functions of libtiff that the decoder calls, found when the first TIFF file comes.
-#define TAZEL_TIFF_FUNCTIONS(X)                                                                   \
-  X(TIFFOpenOptionsAlloc)                                                                         \
-  X(TIFFOpenOptionsFree)                                                                          \
-  X(TIFFOpenOptionsSetErrorHandlerExtR) X(TIFFOpenOptionsSetWarningHandlerExtR)                   \
-      X(TIFFOpenOptionsSetMaxSingleMemAlloc) X(TIFFClientOpenExt) X(TIFFClose) X(TIFFRGBAImageOK) \
-          X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd)
+#define TAZEL_TIFF_FUNCTIONS(X)                                                  \
+  X(TIFFOpenOptionsAlloc)                                                        \
+  X(TIFFOpenOptionsFree)                                                         \
+  X(TIFFOpenOptionsSetErrorHandlerExtR)                                          \
+  X(TIFFOpenOptionsSetWarningHandlerExtR) X(TIFFOpenOptionsSetMaxSingleMemAlloc) \
+      X(TIFFClientOpenExt) X(TIFFClose) X(TIFFRGBAImageOK) X(TIFFRGBAImageBegin) \
+          X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd)
 
 struct TiffLibrary {
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the name declares a member
@@ -85,7 +86,8 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list) {
 }
 
 std::optional<Raster> FirstPage(const TiffLibrary& tiff_library, TIFF* tiff, int fit_width,
-                                int fit_height, int& orientation) {
+                                int fit_height, int& orientation, Reservation& memory,
+                                LoadBudget& budget) {
   char message[1024];
   TIFFRGBAImage image;
   if (!tiff_library.TIFFRGBAImageOK(tiff, message) ||
@@ -96,7 +98,8 @@ std::optional<Raster> FirstPage(const TiffLibrary& tiff_library, TIFF* tiff, int
   orientation = image.orientation >= 1 && image.orientation <= 8 ? image.orientation : 1;
   const Size stored{static_cast<int>(std::min<std::uint32_t>(image.width, 0x7FFFFFFF)),
                     static_cast<int>(std::min<std::uint32_t>(image.height, 0x7FFFFFFF))};
-  if (WholeDecodeFits(stored, orientation, fit_width, fit_height)) {
+  if (ChargeWholeDecode(memory, budget, stored, orientation, fit_width, fit_height,
+                        kSimpleWorkPerPixel)) {
     // Asked for in the order it is stored (no flips), then turned as every other format is.
     image.req_orientation = image.orientation;
     raster.emplace(Raster{stored.width, stored.height,
@@ -112,7 +115,8 @@ std::optional<Raster> FirstPage(const TiffLibrary& tiff_library, TIFF* tiff, int
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height) {
+std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height,
+                                         LoadBudget& budget) {
   if (Tiff() == nullptr) return std::nullopt;
   const TiffLibrary& tiff_library = *Tiff();
   Reader reader{file};
@@ -128,7 +132,9 @@ std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, i
   tiff_library.TIFFOpenOptionsFree(options);
   if (!tiff) return std::nullopt;
   int orientation = 1;
-  std::optional<Raster> raster = FirstPage(tiff_library, tiff, fit_width, fit_height, orientation);
+  Reservation memory(budget);
+  std::optional<Raster> raster =
+      FirstPage(tiff_library, tiff, fit_width, fit_height, orientation, memory, budget);
   tiff_library.TIFFClose(tiff);
   if (!raster) return std::nullopt;
   // libtiff gives 0xAABBGGRR, its alpha premultiplied.
@@ -148,7 +154,7 @@ bool TiffDecoding() {
 
 namespace tz::pictures {
 
-std::optional<DecodedPicture> DecodeTiff(std::string_view, int, int) {
+std::optional<DecodedPicture> DecodeTiff(std::string_view, int, int, LoadBudget&) {
   return std::nullopt;
 }
 

@@ -59,7 +59,8 @@ std::optional<Raster> DecodeStill(const WebPData& data, Size size) {
 }
 
 // An animation's first frame, as its canvas shows it.
-std::optional<Raster> FirstFrame(const WebPData& data, int fit_width, int fit_height) {
+std::optional<Raster> FirstFrame(const WebPData& data, int fit_width, int fit_height,
+                                 Reservation& memory, LoadBudget& budget) {
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return std::nullopt;
   options.color_mode = kWordOrder;
@@ -72,9 +73,10 @@ std::optional<Raster> FirstFrame(const WebPData& data, int fit_width, int fit_he
   int timestamp = 0;
   // The decoder keeps the canvas and the one before it.
   if (WebPAnimDecoderGetInfo(decoder, &info) &&
-      WholeDecodeFits({static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height)},
-                      1, fit_width, fit_height,
-                      std::uint64_t{8} * info.canvas_width * info.canvas_height) &&
+      ChargeWholeDecode(memory, budget,
+                        {static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height)},
+                        1, fit_width, fit_height, kCodecWorkPerPixel,
+                        std::uint64_t{8} * info.canvas_width * info.canvas_height) &&
       WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) {
     raster.emplace();
     raster->width = static_cast<int>(info.canvas_width);
@@ -88,13 +90,15 @@ std::optional<Raster> FirstFrame(const WebPData& data, int fit_width, int fit_he
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeWebp(std::string_view file, int fit_width, int fit_height) {
+std::optional<DecodedPicture> DecodeWebp(std::string_view file, int fit_width, int fit_height,
+                                         LoadBudget& budget) {
   const WebPData data{reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(data.bytes, data.size, &features) != VP8_STATUS_OK) return std::nullopt;
   const int orientation = WebpOrientation(data);
+  Reservation memory(budget);
   if (features.has_animation) {
-    auto frame = FirstFrame(data, fit_width, fit_height);
+    auto frame = FirstFrame(data, fit_width, fit_height, memory, budget);
     if (!frame) return std::nullopt;
     return FittedBitmap(std::move(*frame), orientation, fit_width, fit_height);
   }
@@ -109,7 +113,11 @@ std::optional<DecodedPicture> DecodeWebp(std::string_view file, int fit_width, i
                                    ? std::uint64_t{4} * static_cast<std::uint64_t>(stored.width) *
                                          static_cast<std::uint64_t>(stored.height)
                                    : 0;
-  if (!WholeDecodeFits(decoded, orientation, 0, 0, inside)) return std::nullopt;
+  if (!ChargeWholeDecode(memory, budget, decoded, orientation, 0, 0, 0, inside) ||
+      !budget.Spend(kCodecWorkPerPixel * static_cast<std::uint64_t>(stored.width) *
+                    static_cast<std::uint64_t>(std::max(stored.height, 0)))) {
+    return std::nullopt;
+  }
   auto raster = DecodeStill(data, decoded);
   if (!raster) return std::nullopt;
   DecodedPicture picture = FittedBitmap(std::move(*raster), orientation, 0, 0);
@@ -128,7 +136,7 @@ bool WebpDecoding() {
 
 namespace tz::pictures {
 
-std::optional<DecodedPicture> DecodeWebp(std::string_view, int, int) {
+std::optional<DecodedPicture> DecodeWebp(std::string_view, int, int, LoadBudget&) {
   return std::nullopt;
 }
 

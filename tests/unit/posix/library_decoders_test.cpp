@@ -257,5 +257,26 @@ TEST_F(LibraryDecodersTest, DamagedAndOversizedFilesAreRefusedWithinBounds) {
   EXPECT_FALSE(pictures::DecodePicture(png, 1024, 768));
 }
 
+// Each decode charges the load's budget: a budget smaller than its pixels, or with too little
+// work left, refuses it; one that takes it holds at least the pixels at its peak.
+TEST_F(LibraryDecodersTest, EachFormatChargesTheLoadsBudget) {
+  Run("convert -size 400x300 xc:#336699 big.png && convert big.png big.gif && "
+      "cwebp -quiet -q 80 big.png -o big.webp && heif-enc -q 50 big.png -o big.heic && "
+      "convert big.png big.tif");
+  for (const char* name : {"big.png", "big.gif", "big.webp", "big.heic", "big.tif"}) {
+    SCOPED_TRACE(name);
+    const Text path = text::FromUtf8((dir_ / name).string());
+    pictures::LoadBudget enough;
+    ASSERT_TRUE(pictures::DecodePictureFile(path, 0, 0, enough));
+    EXPECT_GE(enough.PeakMemory(), std::uint64_t{400} * 300 * 4);
+    EXPECT_GT(enough.WorkSpent(), 0u);
+    EXPECT_EQ(enough.MemoryHeld(), 0u) << "all given back";
+    pictures::LoadBudget little_memory(400 * 300 * 2);
+    EXPECT_FALSE(pictures::DecodePictureFile(path, 0, 0, little_memory));
+    pictures::LoadBudget little_work(pictures::kPictureMemoryBudget, 1000);
+    EXPECT_FALSE(pictures::DecodePictureFile(path, 0, 0, little_work));
+  }
+}
+
 }  // namespace
 }  // namespace tz::testing
