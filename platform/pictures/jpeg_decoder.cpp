@@ -254,10 +254,11 @@ std::optional<DecodedJpeg> DecodeJpeg(PictureSource& file, int fit_width, int fi
   ScanWork work{};
   work.pub.progress_monitor = NoteProgress;
   work.budget = &budget;
-  if (const std::optional<JpegScanPlan> plan = ReadJpegScanPlan(file)) {
-    if (!budget.Spend(ScanPlanWork(*plan))) return std::nullopt;
-    work.charged = plan->scan_blocks * kScanBlockWork;
-  }
+  // A file without a frame header before its first scan is one libjpeg refuses too: it is not
+  // read through a second time.
+  const std::optional<JpegScanPlan> plan = ReadJpegScanPlan(file);
+  if (!plan || !budget.Spend(ScanPlanWork(*plan))) return std::nullopt;
+  work.charged = plan->scan_blocks * kScanBlockWork;
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   cinfo.err = jpeg_std_error(&errors.pub);

@@ -22,8 +22,8 @@ constexpr std::uint64_t kOutputPixelWork = 2;
 
 // What the frame and scan headers of `file` declare: the scans up to the end-of-image marker or
 // the end of the file, each touching the blocks of its components (counted as libjpeg sizes
-// them). Empty when no frame header comes before the first scan (libjpeg then says what is
-// wrong). Reads the file once, in pieces, skipping the scans' data.
+// them). Empty when no frame header comes before the first scan, which libjpeg refuses too.
+// Reads the file once, in pieces, skipping the scans' data.
 struct JpegScanPlan {
   std::uint64_t scan_blocks = 0;    // the blocks all scans touch together
   std::uint64_t output_blocks = 0;  // the blocks of every component, once

@@ -123,7 +123,7 @@ std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_widt
 std::optional<DecodedPicture> DecodePictureFile(const Text& path, int fit_width, int fit_height,
                                                 LoadBudget& budget) {
   std::unique_ptr<platform::FileReader> reader = platform::OpenFileReader(path);
-  if (!reader) return std::nullopt;
+  if (!reader || reader->Size() > kMaxPictureFileBytes) return std::nullopt;
   PictureSource source(std::move(reader), budget);
   return DecodePicture(source, fit_width, fit_height, budget);
 }

@@ -17,7 +17,8 @@
 
 namespace tz::pictures {
 
-// The largest file a backend reads whole to hand to the system's own loader.
+// Files larger than this are not read: even one that holds nothing (a sparse file) takes
+// seconds to read through. A file that is read whole is held to the memory budget besides.
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{512} << 20;
 
 struct DecodedPicture {
