@@ -1,6 +1,5 @@
 // What a metafile player computes without a toolkit: the raster operations on colour words, the
-// mapping of a metafile's window onto the image, the part of a bitmap that a record copies, and
-// the bounds on the work and memory one playing may take.
+// mapping of a metafile's window onto the image, and the part of a bitmap that a record copies.
 #pragma once
 
 #include <cstdint>
@@ -9,20 +8,6 @@
 #include "platform/pictures/raster.h"
 
 namespace tz::pictures {
-
-// The most work one playing of a metafile may take, counted in pixels drawn plainly: about a
-// second of drawing. A metafile that needs more is stopped and refused rather than freezing
-// the frame.
-constexpr std::uint64_t kMetafileWorkBound = std::uint64_t{1} << 30;
-// Work every record costs besides the pixels it touches.
-constexpr std::uint64_t kRecordWork = 64;
-// What a pixel of a shape drawn with a raster operation other than a copy costs against the
-// bound: the shape is drawn apart and then mixed pixel by pixel, several times the work of
-// drawing it plainly.
-constexpr std::uint64_t kRasterOpWork = 8;
-// The deepest the saved states of a playing go; a save beyond it fails, as a full device
-// context's would.
-constexpr std::size_t kMaxSavedStates = 1024;
 
 // The result of a ternary raster operation on colour words: `code` is the operation's truth
 // table over the pattern (0xF0), the source (0xCC) and the destination (0xAA).

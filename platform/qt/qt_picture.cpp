@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/metafile/played_records.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/raster.h"
-#include "platform/qt/qt_metafile_player.h"
+#include "platform/qt/metafile/qt_metafile_player.h"
 #include "platform/runtime.h"
 
 namespace tz::qt {
@@ -121,6 +122,12 @@ bool BitmapPicture::DecodeLarger(QSize size) const {
   image_ = ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied);
   covers_ = Bounded(size, source_->most);
   return true;
+}
+
+MetafilePicture::MetafilePicture(std::shared_ptr<const std::string> bytes,
+                                 pictures::Metafile metafile)
+    : metafile_(std::move(metafile)), bytes_(metafile::KeepPlayedRecords(metafile_)) {
+  bytes.reset();  // the file's bytes go once the played records are copied
 }
 
 QSize MetafilePicture::PixelSize() const {

@@ -79,8 +79,8 @@ class BitmapPicture : public QtPicture {
 // from what was played, a larger one plays it again. Its natural size is the one it declares.
 class MetafilePicture : public QtPicture {
  public:
-  MetafilePicture(std::shared_ptr<const std::string> bytes, pictures::Metafile metafile)
-      : bytes_(std::move(bytes)), metafile_(std::move(metafile)) {}
+  // Keeps only the records it plays, in bytes of their own: `bytes`, the file's, are let go.
+  MetafilePicture(std::shared_ptr<const std::string> bytes, pictures::Metafile metafile);
   QSize PixelSize() const override;
   forms::Twips Width() const override;
   forms::Twips Height() const override;
@@ -92,8 +92,8 @@ class MetafilePicture : public QtPicture {
   QImage Render(QSize size) const override;
 
  private:
-  std::shared_ptr<const std::string> bytes_;  // the records point into these bytes
   pictures::Metafile metafile_;
+  std::shared_ptr<const std::string> bytes_;  // the records point into these bytes
   mutable QImage played_;
   mutable QSize too_much_;  // the smallest size whose playing was stopped, if any
 };

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 
+#include "hostile_metafiles.h"
 #include "picture_files.h"
 #include "platform/backend.h"
 #include "platform/pictures/jpeg_decoder.h"
@@ -323,6 +324,10 @@ TEST_F(PictureRenderingTest, MetafilesBeyondTheirBoundsAreRefused) {
   for (const auto& c : cases) {
     const auto picture = runtime_.LoadPictureData(c.file);
     EXPECT_EQ(picture != nullptr, c.shown) << c.name;
+  }
+  // Refused before their work is done, as the check without a toolkit refuses them.
+  for (const HostileMetafile& m : HostileMetafiles()) {
+    EXPECT_EQ(runtime_.LoadPictureData(m.bytes) != nullptr, m.shown) << m.name;
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/pictures/metafile.h"
 #include "platform/pictures/shrink.h"
-#include "platform/qt/qt_metafile_player.h"
+#include "platform/qt/metafile/qt_metafile_player.h"
 #include "tests/fuzz/targets/expand.h"
 
 namespace tz::fuzz {

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_text_run.h"
+#include "platform/qt/metafile/qt_text_run.h"
 
 #include <QRawFont>
 #include <QTextOption>
