@@ -8,6 +8,7 @@ Usage: python3 test_hostile_pictures.py PATH/TO/tazel
 """
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -44,7 +45,10 @@ def write_cases(folder):
     for name, data in files.items():
         make_hostile.write(folder, name, data)
     make_hostile.write_raster_round_three(folder)
-    return [
+    # The large metafiles are made by another process, so that this one stays small when the
+    # program starts from it (a child's peak memory counts the process it was forked from).
+    subprocess.run([sys.executable, make_hostile.__file__, "--metafiles", folder], check=True)
+    return [(name, "0,0,200,200", shown) for name, _, shown in make_hostile.METAFILE_ROWS] + [
         ("rle8-17mb.bmp", "0,0,64,64", True),
         ("stretchdib-32767.wmf", "0,0,96,96", True),
         ("blank-8192-x30.wmf", "0,0,96,96", False),

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the hostile pictures and frame data files that were once found to crash, exhaust or
-freeze the program into FOLDER (they are large: about 190 MB in all, and one sparse file of
+freeze the program into FOLDER (they are large: about 900 MB in all, and one sparse file of
 2 GB that takes no space). tests/hostile/measure.py restores each through the real program.
 
     tests/hostile/make_hostile.py FOLDER
+    tests/hostile/make_hostile.py --metafiles FOLDER   (only the metafiles of METAFILE_ROWS)
+    tests/hostile/make_hostile.py --metafile-seeds FOLDER   (their expanded forms, fuzz seeds)
 """
 
 import os
@@ -174,6 +176,127 @@ def write_raster_round_three(folder):
     sparse_bmp(os.path.join(folder, "bmp-6000x4000.bmp"), 6000, 4000, 24)
 
 
+def words(*values):
+    return struct.pack("<%dh" % len(values), *values)
+
+
+def record_head(function, param_bytes, *first_words):
+    """The head of a record whose parameters take PARAM_BYTES in all, beginning with
+    FIRST_WORDS; the caller appends the rest."""
+    return struct.pack("<IH", 3 + param_bytes // 2, function) + words(*first_words)
+
+
+class Repeated:
+    """A metafile as BEFORE (records, or the start of one), PIECE repeated COUNT times, then
+    AFTER, then the end record: written whole, or as the fuzz targets' expanded input
+    (tests/fuzz/targets/expand.h), which stands for the same file in a few kilobytes."""
+
+    def __init__(self, before, piece, count, after, right, bottom, inch=96, objects=1):
+        self.before, self.piece, self.count, self.after = before, piece, count, after
+        body = len(before) + len(piece) * count + len(after) + 6
+        header = struct.pack("<HHHIHIH", 1, 9, 0x0300, 9 + body // 2, objects, body // 2, 0)
+        placeable = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, right, bottom, inch, 0)
+        checksum = 0
+        for (word,) in struct.iter_unpack("<H", placeable[:20]):
+            checksum ^= word
+        self.head = placeable + struct.pack("<H", checksum) + header + before
+        self.tail = after + record(0)
+
+    def whole(self):
+        return self.head + self.piece * self.count + self.tail
+
+    def expanded(self):
+        return expanded(self.head, self.piece, self.count, self.tail)
+
+
+def region_scan(top, rects):
+    """A region's scan one unit high at TOP of RECTS rectangles one unit wide, two apart."""
+    xs = b"".join(struct.pack("<hh", 2 * k, 2 * k + 1) for k in range(rects))
+    return words(2 * rects, top, top + 1) + xs + words(2 * rects)
+
+
+def region_record(scans, scan_bytes):
+    """The start of a CREATEREGION record of SCANS scans taking SCAN_BYTES."""
+    return record_head(0x06FF, 22 + scan_bytes, 0, 6, 0, 0, 0, scans, 0, 0, 0, 2000, 2 * scans)
+
+
+def region_clip(whole):
+    """350,000 one-unit rectangles (350 scans of 1,000) selected as the clip, then a rectangle
+    drawn through it: 1.4 MB. Whole, each scan has its own row; expanded, the scans repeat."""
+    scan = region_scan(0, 1000)
+    fill = (record(0x012C, (0,)) + record(0x02FC, (0, 0, 0xFF, 0)) + record(0x012D, (1,)) +
+            record(0x041B, (700, 2000, 0, 0)))
+    if whole:
+        scans = b"".join(region_scan(2 * i, 1000) for i in range(350))
+        return Repeated(region_record(350, len(scans)) + scans, b"", 0, fill, 2000, 700, 96, 2)
+    return Repeated(region_record(350, 350 * len(scan)), scan, 350, fill, 2000, 700, 96, 2)
+
+
+def region_unused():
+    """16,000,000 rectangles (16,000 scans of 1,000) never selected: 64 MB."""
+    scan = region_scan(0, 1000)
+    return Repeated(region_record(16000, 16000 * len(scan)), scan, 16000, b"", 2000, 700)
+
+
+def wide_pen_polygons():
+    """1,000,000 points in a 4-unit box, in 40 polygons, drawn with a pen 200 units wide: 4 MB."""
+    corners = struct.pack("<8h", 0, 0, 3, 0, 3, 3, 0, 3)
+    before = (record(0x02FA, (0, 200, 0, 0, 0)) + record(0x012D, (0,)) +
+              record_head(0x0538, 2 + 80 + 4_000_000, 40, *([25000] * 40)))
+    return Repeated(before, corners, 250_000, b"", 100, 100)
+
+
+def long_texts(whole):
+    """32 million characters of text: whole, 1,000 EXTTEXTOUT of 32,000 bytes; expanded,
+    32,000 of 1,000 bytes (32 MB either way)."""
+    length, count = (32000, 1000) if whole else (1000, 32000)
+    text = record(0x0A32, (10, 10, length, 0), b"W" * length)
+    return Repeated(b"", text, count, b"", 400, 300)
+
+
+def inverting_copies():
+    """1,500 STRETCHDIB SRCINVERT of a 2 x 2 bitmap over the whole 1024 x 768 picture: 126 KB."""
+    dib = bmp_file(2, 2, 24, 0, [], b"\xff\xff\xff\x00\x00\x00\x00\x00" * 2)[14:]
+    copy = stretch_dib((0, 0, 1024, 768), (0, 0, 2, 2), dib, 0x00660046)
+    return Repeated(b"", copy, 1500, b"", 1024, 768)
+
+
+def large_bitmaps_shrunk():
+    """50 STRETCHDIB of a blank 4600 x 4600 RLE8 bitmap onto 10 x 10: 3.7 KB."""
+    copy = stretch_dib((0, 0, 10, 10), (0, 0, 4600, 4600), packed_rle_dib(4600, 4600, b"\x00\x01"))
+    return Repeated(b"", copy, 50, b"", 10, 10)
+
+
+def escape_padded(megabytes):
+    """One rectangle, then an escape record of MEGABYTES."""
+    pieces = megabytes * 256
+    rectangle = record(0x041B, (90, 90, 10, 10))
+    return Repeated(rectangle + record_head(0x0626, 4 + 4096 * pieces, 0x000F, 0), b"x" * 4096,
+                    pieces, b"", 100, 100)
+
+
+# The metafiles that took tens of seconds or gigabytes to play, with whether they are shown.
+METAFILE_ROWS = [
+    ("wmf-region-350k-clip.wmf", lambda: region_clip(True), True),
+    ("wmf-region-16m-unused.wmf", region_unused, True),
+    ("wmf-polypolygon-1m-pen-200.wmf", wide_pen_polygons, False),
+    ("wmf-exttextout-32000-x1000.wmf", lambda: long_texts(True), False),
+    ("wmf-srcinvert-x1500.wmf", inverting_copies, False),
+    ("wmf-stretchdib-4600-rle8-x50.wmf", large_bitmaps_shrunk, False),
+]
+
+# Their expanded forms, as seeds of the player's fuzz target.
+METAFILE_SEEDS = [
+    ("region-350k-clip.expand", lambda: region_clip(False)),
+    ("region-16m-unused.expand", region_unused),
+    ("polypolygon-1m-pen-200.expand", wide_pen_polygons),
+    ("exttextout-32m-characters.expand", lambda: long_texts(False)),
+    ("srcinvert-x1500.expand", inverting_copies),
+    ("stretchdib-4600-rle8-x50.expand", large_bitmaps_shrunk),
+    ("escape-64mb.expand", lambda: escape_padded(64)),
+]
+
+
 def write(folder, name, data):
     with open(os.path.join(folder, name), "wb") as f:
         f.write(data)
@@ -185,6 +308,14 @@ def frame_data(folder, name, picture, geometry):
 
 
 def main():
+    if sys.argv[1] == "--metafile-seeds":
+        for name, make in METAFILE_SEEDS:
+            write(sys.argv[2], name, make().expanded())
+        return
+    if sys.argv[1] == "--metafiles":
+        for name, make, _ in METAFILE_ROWS:
+            write(sys.argv[2], name, make().whole())
+        return
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     tiny = bmp_file(1, 1, 24, 0, [], b"\x00\x00\xff\x00")
@@ -215,6 +346,9 @@ def main():
     write(folder, "stretchdib-blank-8192-x30.wmf",
           metafile([stretch_dib((0, 0, 96, 96), (0, 0, 8192, 8192), blank)] * 30, 96, 96, 96))
     write_raster_round_three(folder)
+    for name, make, _ in METAFILE_ROWS:
+        write(folder, name, make().whole())
+    write(folder, "wmf-escape-500mb.wmf", escape_padded(500).whole())
     with open(os.path.join(folder, "sparse-2gb.bmp"), "wb") as f:
         f.write(b"BM")
         f.truncate(2 << 30)
