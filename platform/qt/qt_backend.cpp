@@ -18,6 +18,7 @@
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_exit.h"
+#include "platform/qt/qt_focus_watch.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_log.h"
@@ -136,6 +137,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   InstallMapWatch();
   InstallMonitorWatch();
   InstallPopupPlacement();
+  InstallFocusWatch();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(ToQFont(forms::Font{}));
   QTranslator translator;

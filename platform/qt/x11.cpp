@@ -376,15 +376,43 @@ void Restack(Window window, bool top) {
   XFlush(display);
 }
 
-std::optional<Placement> UnmanagedPlacement(Window window) {
+bool Unmanaged(Window window) {
   Display* display = XDisplay();
-  if (display == nullptr || window == 0) return std::nullopt;
-  Window root = 0, parent = 0, child = 0;
+  if (display == nullptr || window == 0) return false;
+  Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return std::nullopt;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
   if (children != nullptr) XFree(children);
-  if (parent != root) return std::nullopt;
+  return parent == root && ManagerCheckWindow(display) == 0;
+}
+
+Window FocusWindow() {
+  Display* display = XDisplay();
+  if (display == nullptr) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
+void Focus(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  XWindowAttributes attributes;
+  // Only a viewable window can take the focus; the server refuses any other.
+  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+      attributes.map_state != IsViewable) {
+    return;
+  }
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XFlush(display);
+}
+
+std::optional<Placement> UnmanagedPlacement(Window window) {
+  Display* display = XDisplay();
+  if (!Unmanaged(window)) return std::nullopt;
+  Window root = 0, child = 0;
   int x = 0, y = 0;
   unsigned int width = 0, height = 0, border = 0, depth = 0;
   if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) == 0) {

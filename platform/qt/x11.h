@@ -56,15 +56,23 @@ void Map(Window window);
 // Puts the window at the top or the bottom of its siblings' stacking order, once.
 void Restack(Window window, bool top);
 
+// True while no window manager holds the window: it is a child of the root, and no manager
+// that announces itself runs (some leave windows on the root).
+bool Unmanaged(Window window);
+// The window with the keyboard focus; 0 for None or PointerRoot.
+Window FocusWindow();
+// Gives the keyboard focus to a mapped window, as a window manager would.
+void Focus(Window window);
+
 // A window's place on the screen and its size, in the screen's device pixels.
 struct Placement {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const Placement&) const = default;
 };
-// Where the X server holds one of our top-level windows while no window manager keeps it in a
-// frame of its own (none runs, or the one that did has died and the window is back on the
-// root): then nobody tells the toolkit of changes the dead manager made, and the server's
-// answer is the truth. Nothing while a manager holds the window.
+// Where the X server holds one of our top-level windows while no window manager holds it (none
+// runs, or the one that did has died and the window is back on the root): then nobody tells
+// the toolkit of changes the dead manager made, and the server's answer is the truth. Nothing
+// while a manager holds the window.
 std::optional<Placement> UnmanagedPlacement(Window window);
 
 // Managed top-level windows (_NET_CLIENT_LIST), else the root window's mapped children.

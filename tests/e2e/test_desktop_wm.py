@@ -2,7 +2,8 @@
 decorate it anyway: dragged under twm and awesome's default configuration,
 floated and dragged under i3,
 kept pinned when openbox is replaced, still dragged after openbox is killed,
-left where openbox or fluxbox moved it when either is killed mid-drag,
+left where openbox or fluxbox moved it when either is killed mid-drag, its
+dialogs given the focus once icewm is killed,
 left minimised or on the workspace left while the program still watches its map,
 given the mode chosen before a manager started, and never left at a border
 dragged down to a few pixels; its own resize loop keeps the opposite corner.
@@ -67,6 +68,24 @@ class Frame:
     def choose(self, item):
         g = self.geometry()
         self.d.choose(self.wid, item, at=(g.x + 30, g.y + 30))
+
+    def save(self):
+        """読込み，保存 > Tazelﾃﾞｰﾀの保存 answered from the keyboard alone: Return to
+        the question (Yes) and to the save dialog (the proposed name). Returns the
+        position and picture size line of the file written."""
+        before = set(os.listdir(self.appdir))
+        self.d.menu(self.wid, "Down", "Right", "Down", "Down", "Return")
+        for title in ("The Tazel", "データの保存"):
+            self.d.wait_titled(self.proc, '"%s"' % title, "the window %s" % title, active=False)
+            self.d.key("Return")
+        written = harness.wait_for(lambda: set(os.listdir(self.appdir)) - before, bool, 30,
+                                   "a frame data file saved on Return, Return")
+        with open(os.path.join(self.appdir, written.pop()), "rb") as f:
+            return f.read().split(b"\r\n")[1].decode()
+
+    def focus(self):
+        """The window with the keyboard focus, as xdotool names it ("" for none)."""
+        return self.d.x("xdotool", "getwindowfocus", check=False).strip()
 
     def wait_state(self, state, present=True, what=""):
         return harness.wait_for(lambda: self.d.xprop(self.wid, "_NET_WM_STATE") or "",
@@ -135,10 +154,10 @@ class ManagerLifeTest(unittest.TestCase):
     def test_manager_killed_mid_drag_leaves_the_frame_where_it_moved_it(self):
         for wm in ("openbox", "fluxbox"):
             with self.subTest(wm=wm), harness.Desktop(wm=wm) as d:
-                frame = Frame(self, d)
+                frame = Frame(self, d, mode=2)
                 frame.wait_managed()
                 g = frame.geometry()
-                start = (g.x + 60, g.y + 60)
+                start = (g.x + 40, g.y + 40)
                 d.move(*start)
                 d.press()
                 d.glide(start, (start[0] + 40, start[1] + 20), steps=10)
@@ -146,9 +165,23 @@ class ManagerLifeTest(unittest.TestCase):
                 d.kill_wm()
                 d.glide((start[0] + 40, start[1] + 20), (start[0] + 80, start[1] + 40), steps=10)
                 d.release()
-                # The program's own loop starts from the place the dead manager left.
-                frame.drag_by(30, 20)
+                # The program's own loop starts from the place the dead manager left, and a
+                # save writes where the frame is.
+                g = frame.drag_by(30, 20)
+                self.assertEqual(frame.save(), "%d,%d,80,60" % (g.x, g.y))
                 frame.alive()
+
+    def test_killed_manager_leaves_the_focus_to_the_dialogs(self):
+        with harness.Desktop(wm="icewm") as d:
+            frame = Frame(self, d, mode=2)
+            frame.wait_managed()
+            d.kill_wm()
+            harness.wait_for(lambda: d.parent(frame.wid), lambda p: p == d.root(), 30,
+                             "the frame back on the root once icewm is gone")
+            self.assertEqual(frame.save(), "300,200,80,60")
+            harness.wait_for(frame.focus, lambda f: f == str(frame.wid), 30,
+                             "the focus back on the frame once the dialogs have closed")
+            frame.alive()
 
     def test_manager_started_late_takes_the_chosen_mode(self):
         for mode in (1, 3):
