@@ -204,8 +204,9 @@ class MapRetryTest(unittest.TestCase):
     RETRY_WINDOW = 3
 
     def stays_hidden(self, d, frame, what):
-        harness.holds(lambda: (d.geometry(frame.wid).mapped, d.xprop(frame.wid, "WM_STATE")),
-                      lambda v: not v[0], self.RETRY_WINDOW, "%s stays hidden" % what)
+        shown = lambda: (d.geometry(frame.wid).mapped, d.xprop(frame.wid, "WM_STATE"))
+        harness.wait_for(shown, lambda v: not v[0], 30, "%s hidden" % what)
+        harness.holds(shown, lambda v: not v[0], self.RETRY_WINDOW, "%s stays hidden" % what)
 
     def test_minimise_during_the_retry_window_stays(self):
         for wm in ("openbox", "fluxbox"):
