@@ -124,7 +124,7 @@ void FitWhenTooLarge(FrameGeometry& frame) {
   const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
   const platform::PixelRect& monitor = platform::MonitorAt(monitors, frame.left, frame.top);
   const PixelSize fitted =
-      FitToScreen({frame.width, frame.height}, {monitor.width, monitor.height});
+      platform::FitToScreen({frame.width, frame.height}, {monitor.width, monitor.height});
   frame.width = fitted.width;
   frame.height = fitted.height;
 }

@@ -44,15 +44,6 @@ void FitFrameTo(Form_TAZEL& frame, PixelSize picture) {
 
 }  // namespace
 
-PixelSize FitToScreen(PixelSize picture, PixelSize screen) {
-  if (picture.width <= screen.width && picture.height <= screen.height) return picture;
-  const double rx = static_cast<double>(picture.width) / screen.width;
-  const double ry = static_cast<double>(picture.height) / screen.height;
-  const double g = rx >= ry ? static_cast<double>(screen.width) / picture.width
-                            : static_cast<double>(screen.height) / picture.height;
-  return {CLng(picture.width * g), CLng(picture.height * g)};
-}
-
 namespace {
 
 // Shows the picture PicturePath names, once it has been chosen; `previous_path` is the one the
@@ -76,7 +67,7 @@ void ShowChosenPicture(const Text& previous_path) {
   Form_TAZEL& frame = *FrameWindow;
   frame.Img_Pic.SetPicture(picture);
   const PixelSize natural = MeasuredSize(frame.Pic_Back(Form_TAZEL::kBackMeasure), picture);
-  FitFrameTo(frame, FitToScreen(natural, MonitorSize(frame)));
+  FitFrameTo(frame, platform::FitToScreen(natural, MonitorSize(frame)));
   frame.Pic_Back(Form_TAZEL::kBackMeasure).SetPicture(nullptr);
   SetPointer(platform::vbDefault);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/fit.h"
+
 namespace tz::pictures {
 
 namespace {
@@ -42,15 +44,9 @@ void AddShare(const std::uint32_t* row, std::size_t pixels, float share, Float4*
 }  // namespace
 
 Size FittedSize(int width, int height, int fit_width, int fit_height) {
-  if (fit_width <= 0 || fit_height <= 0 || (width <= fit_width && height <= fit_height)) {
-    return {width, height};
-  }
-  const double rx = static_cast<double>(width) / fit_width;
-  const double ry = static_cast<double>(height) / fit_height;
-  const double g =
-      rx >= ry ? static_cast<double>(fit_width) / width : static_cast<double>(fit_height) / height;
-  return {std::max(1, static_cast<int>(std::nearbyint(width * g))),
-          std::max(1, static_cast<int>(std::nearbyint(height * g)))};
+  const platform::PixelSize fitted =
+      platform::FitToScreen({width, height}, {fit_width, fit_height});
+  return {std::max(1, fitted.width), std::max(1, fitted.height)};
 }
 
 AreaShrinker::AreaShrinker(Size from, Size to)

@@ -15,9 +15,9 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// The picture's size shrunk in proportion to fit `fit_width` × `fit_height`, as the frame fits
-// it: the side that exceeds the bound more decides (the width on a tie), halves rounded to
-// even. The picture's own size when it fits, or when there is no bound (0).
+// The picture's size shrunk to fit `fit_width` × `fit_height` by the frame's own rule
+// (platform::FitToScreen), at least a pixel each way: the size a decoder makes. The picture's
+// own size when it fits, or when there is no bound (0).
 Size FittedSize(int width, int height, int fit_width, int fit_height);
 
 // Four numbers side by side, one for each byte of a pixel, which the compiler keeps in one vector

@@ -33,7 +33,7 @@ TEST(FitToScreenTest, ShrinksInProportionOnlyWhatExceedsTheScreen) {
       {{5000, 0}, {1024, 0}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FitToScreen(c.picture, {1024, 768}), c.fitted)
+    EXPECT_EQ(platform::FitToScreen(c.picture, {1024, 768}), c.fitted)
         << c.picture.width << " x " << c.picture.height;
   }
 }
