@@ -156,6 +156,14 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETCURSOR:
       if (SetHourglassCursor()) return TRUE;
       break;
+    case WM_DISPLAYCHANGE:
+      // The monitors changed. A window the system has moved onto a monitor already has its new
+      // place in the model; one it left off every monitor is brought back by the program.
+      if (peer != nullptr) {
+        tz::forms::Form& form = peer->Model();
+        form.InputDisplayChanged(form.Left(), form.Top(), form.Width(), form.Height());
+      }
+      break;
     default:
       break;
   }
