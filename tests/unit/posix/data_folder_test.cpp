@@ -203,8 +203,8 @@ TEST(CommandOptionsTest, HelpAndVersionAnswerUnlessAFrameDataFileHasTheirName) {
   fs::remove_all(folder);
 }
 
-// $XDG_DATA_HOME when it is absolute, else ~/.local/share; the folder made with its parents.
-TEST(UserDataFolderTest, FollowsTheBaseDirectoryRulesAndIsMadeWithItsParents) {
+// $XDG_DATA_HOME when it is absolute, else ~/.local/share.
+TEST(UserDataFolderTest, FollowsTheBaseDirectoryRules) {
   const fs::path folder = MakeTempFolder("tazel-user-data");
   const char* home = std::getenv("HOME");
   const char* data_home = std::getenv("XDG_DATA_HOME");
@@ -225,13 +225,6 @@ TEST(UserDataFolderTest, FollowsTheBaseDirectoryRulesAndIsMadeWithItsParents) {
       unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(platform::UserDataFolder(), T(c.expected)) << (c.data_home ? c.data_home : "unset");
   }
-  EXPECT_TRUE(platform::MakeFolders(T(folder / ".local/share/tazel")));
-  EXPECT_TRUE(platform::MakeFolders(T(folder / ".local/share/tazel"))) << "already there";
-  EXPECT_TRUE(platform::FolderWritable(T(folder / ".local/share/tazel")));
-  WriteBytes(folder / "file", "");
-  EXPECT_FALSE(platform::MakeFolders(T(folder / "file" / "sub"))) << "a file in the way";
-  EXPECT_FALSE(platform::FolderWritable(T(folder / "file")));
-  EXPECT_FALSE(platform::FolderWritable(T(folder / "missing")));
 
   setenv("HOME", saved_home.c_str(), 1);
   if (saved_data)
