@@ -20,7 +20,7 @@ bool ReadFieldInto(FieldReader& reader, Text& field) {
   if (reader.AtEnd()) return false;
   const std::optional<std::string> bytes = reader.ReadField();
   if (!bytes) return false;
-  field = text::FromAnsi(*bytes);
+  field = text::FromFileText(*bytes);
   return true;
 }
 
@@ -45,7 +45,7 @@ std::string FrameDataBytes(const FrameRecord& record) {
   };
   Text content;
   for (const Text& line : lines) content += line + kLineEnd;
-  return text::ToAnsi(content);
+  return text::ToFileText(content);
 }
 
 std::optional<RawFrameData> ReadRawFrameData(std::string_view bytes, bool whole) {
@@ -54,7 +54,7 @@ std::optional<RawFrameData> ReadRawFrameData(std::string_view bytes, bool whole)
   if (reader.AtEnd()) return std::nullopt;
   const std::optional<std::string> first_line = reader.ReadLine();
   if (!first_line) return std::nullopt;
-  raw.picture_path = text::FromAnsi(*first_line);
+  raw.picture_path = text::FromFileText(*first_line);
   for (Text& field : raw.geometry) {
     if (!ReadFieldInto(reader, field)) return std::nullopt;
   }

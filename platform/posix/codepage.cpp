@@ -103,6 +103,15 @@ Text FromCodePage(std::string_view bytes, const std::string& page) {
   return out;
 }
 
+// Text files are in the same code page as the toolkit's calls.
+std::string ToFileText(std::u16string_view text) {
+  return ToAnsi(text);
+}
+
+Text FromFileText(std::string_view bytes) {
+  return FromAnsi(bytes);
+}
+
 bool CodePageHolds(std::u16string_view text) {
   return FromAnsi(ToAnsi(text)) == text;
 }

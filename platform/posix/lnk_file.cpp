@@ -29,7 +29,7 @@ void Put64(std::string& out, std::uint64_t value) {
 
 // VolumeID of a fixed drive without label, then the target's path and an empty suffix.
 std::string LinkInfo(const Text& target) {
-  const std::string base_path = text::ToAnsi(target);
+  const std::string base_path = text::ToFileText(target);
   const std::uint32_t volume_size = kVolumeIdHeaderSize + 1;
   const std::uint32_t base_offset = kLinkInfoHeaderSize + volume_size;
   const std::uint32_t suffix_offset =
@@ -116,7 +116,7 @@ class Reader {
     } else {
       std::string bytes;
       for (std::size_t i = 0; i < count && ok_; ++i) bytes += static_cast<char>(Uint(1));
-      value = text::FromAnsi(bytes);
+      value = text::FromFileText(bytes);
     }
     return value;
   }
@@ -141,7 +141,7 @@ bool ReadLinkInfo(Reader& in, LinkFields& fields) {
   if (flags & VolumeIDAndLocalBasePath) {
     std::string path = in.CString(start + base_offset, end);
     if (suffix_offset != 0) path += in.CString(start + suffix_offset, end);
-    fields.target = text::FromAnsi(path);
+    fields.target = text::FromFileText(path);
   }
   in.Seek(end);
   return in.ok();

@@ -1,6 +1,10 @@
 #include "platform/win32/win32_dialogs.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include "platform/win32/system/wide.h"
 
 namespace win32 {
 
@@ -8,47 +12,75 @@ namespace {
 
 using tz::platform::OPENFILENAME;
 
-const char* OrNull(const std::optional<std::string>& text) {
-  return text ? text->c_str() : nullptr;
+// A buffer field's text before its first NUL.
+std::string_view BufferText(const std::string& buffer) {
+  return std::string_view(buffer).substr(0, buffer.find('\0'));
 }
 
-// Runs an open or save dialog on the system's record and copies the buffers back.
+// A wide buffer of `chars` characters (and a NUL) that starts with `text`.
+std::vector<wchar_t> WideBuffer(std::string_view text, std::size_t chars) {
+  const std::wstring wide = WideOf(text);
+  std::vector<wchar_t> buffer(std::max(chars, wide.size()) + 1, L'\0');
+  std::copy(wide.begin(), wide.end(), buffer.begin());
+  return buffer;
+}
+
+// Writes the wide answer into a buffer field as the boundary holds it: its text and a NUL at
+// the start, the rest kept.
+void TakeBuffer(std::string& field, const wchar_t* answer) {
+  const std::string bytes = BytesOf(UpToNul(answer));
+  if (field.size() < bytes.size() + 1) field.resize(bytes.size() + 1, '\0');
+  field.replace(0, bytes.size(), bytes);
+  field[bytes.size()] = '\0';
+}
+
+// A byte offset into `path` (UTF-8) of the wide answer's character offset.
+tz::platform::WORD ByteOffset(const wchar_t* answer, std::size_t chars) {
+  if (chars == 0) return 0;
+  return static_cast<tz::platform::WORD>(BytesOf(std::wstring_view(answer, chars)).size());
+}
+
+// Runs an open or save dialog on the system's wide record and copies the buffers back. Its
+// buffers hold nMaxFile characters, as the system counts them.
 template <class Dialog>
 tz::BOOL RunFileDialog(OPENFILENAME& ofn, Dialog dialog) {
-  std::vector<char> file(ofn.lpstrFile.begin(), ofn.lpstrFile.end());
-  std::vector<char> title(ofn.lpstrFileTitle.begin(), ofn.lpstrFileTitle.end());
-  file.resize(std::max<std::size_t>(file.size(), ofn.nMaxFile) + 1, '\0');
-  title.resize(std::max<std::size_t>(title.size(), ofn.nMaxFileTitle) + 1, '\0');
-  OPENFILENAMEA native{};
+  std::vector<wchar_t> file = WideBuffer(BufferText(ofn.lpstrFile), ofn.nMaxFile);
+  std::vector<wchar_t> title = WideBuffer(BufferText(ofn.lpstrFileTitle), ofn.nMaxFileTitle);
+  const std::wstring filter = WideOf(ofn.lpstrFilter);
+  const std::wstring initial_dir = WideOf(ofn.lpstrInitialDir);
+  const std::wstring dialog_title = WideOf(ofn.lpstrTitle);
+  const std::wstring def_ext = ofn.lpstrDefExt ? WideOf(*ofn.lpstrDefExt) : std::wstring();
+  OPENFILENAMEW native{};
   native.lStructSize = sizeof native;
   native.hwndOwner = Native(ofn.hwndOwner);
   native.hInstance = reinterpret_cast<HINSTANCE>(ofn.hInstance);
-  native.lpstrFilter = ofn.lpstrFilter.c_str();
+  native.lpstrFilter = filter.c_str();
   native.nFilterIndex = ofn.nFilterIndex;
   native.lpstrFile = file.data();
   native.nMaxFile = ofn.nMaxFile;
-  native.lpstrFileTitle = title.data();
+  native.lpstrFileTitle = ofn.nMaxFileTitle > 0 ? title.data() : nullptr;
   native.nMaxFileTitle = ofn.nMaxFileTitle;
-  native.lpstrInitialDir = ofn.lpstrInitialDir.c_str();
-  native.lpstrTitle = ofn.lpstrTitle.c_str();
+  native.lpstrInitialDir = initial_dir.c_str();
+  native.lpstrTitle = dialog_title.c_str();
   native.Flags = ofn.Flags;
-  native.lpstrDefExt = OrNull(ofn.lpstrDefExt);
+  native.lpstrDefExt = ofn.lpstrDefExt ? def_ext.c_str() : nullptr;
   const tz::BOOL chosen = dialog(&native);
-  ofn.lpstrFile.assign(file.data(), ofn.lpstrFile.size());
-  ofn.lpstrFileTitle.assign(title.data(), ofn.lpstrFileTitle.size());
-  ofn.nFileOffset = native.nFileOffset;
-  ofn.nFileExtension = native.nFileExtension;
+  if (!chosen) return chosen;
+  TakeBuffer(ofn.lpstrFile, file.data());
+  if (ofn.nMaxFileTitle > 0) TakeBuffer(ofn.lpstrFileTitle, title.data());
+  ofn.nFileOffset = ByteOffset(file.data(), native.nFileOffset);
+  ofn.nFileExtension = ByteOffset(file.data(), native.nFileExtension);
   return chosen;
 }
 
 }  // namespace
 
 tz::BOOL Win32Dialogs::GetOpenFileNameA(OPENFILENAME& ofn) {
-  return RunFileDialog(ofn, [](OPENFILENAMEA* native) { return ::GetOpenFileNameA(native); });
+  return RunFileDialog(ofn, [](OPENFILENAMEW* native) { return ::GetOpenFileNameW(native); });
 }
 
 tz::BOOL Win32Dialogs::GetSaveFileNameA(OPENFILENAME& ofn) {
-  return RunFileDialog(ofn, [](OPENFILENAMEA* native) { return ::GetSaveFileNameA(native); });
+  return RunFileDialog(ofn, [](OPENFILENAMEW* native) { return ::GetSaveFileNameW(native); });
 }
 
 tz::DWORD Win32Dialogs::CommDlgExtendedError() {
@@ -56,54 +88,110 @@ tz::DWORD Win32Dialogs::CommDlgExtendedError() {
 }
 
 tz::BOOL Win32Dialogs::ChooseColorA(tz::platform::CHOOSECOLOR& cc) {
-  CHOOSECOLORA native{};
+  CHOOSECOLORW native{};
   native.lStructSize = sizeof native;
   native.hwndOwner = Native(cc.hwndOwner);
   native.rgbResult = cc.rgbResult;
   native.lpCustColors = reinterpret_cast<COLORREF*>(cc.lpCustColors);
   native.Flags = cc.Flags;
-  const tz::BOOL chosen = ::ChooseColorA(&native);
+  const tz::BOOL chosen = ::ChooseColorW(&native);
   if (chosen) cc.rgbResult = native.rgbResult;
   return chosen;
 }
 
+namespace {
+
+// The boundary's font record as the wide one and back; the face name is converted, the rest
+// copied field by field.
+LOGFONTW WideLogFont(const tz::platform::LOGFONT& font) {
+  LOGFONTW wide{};
+  wide.lfHeight = font.lfHeight;
+  wide.lfWidth = font.lfWidth;
+  wide.lfEscapement = font.lfEscapement;
+  wide.lfOrientation = font.lfOrientation;
+  wide.lfWeight = font.lfWeight;
+  wide.lfItalic = font.lfItalic;
+  wide.lfUnderline = font.lfUnderline;
+  wide.lfStrikeOut = font.lfStrikeOut;
+  wide.lfCharSet = font.lfCharSet;
+  wide.lfOutPrecision = font.lfOutPrecision;
+  wide.lfClipPrecision = font.lfClipPrecision;
+  wide.lfQuality = font.lfQuality;
+  wide.lfPitchAndFamily = font.lfPitchAndFamily;
+  const std::string_view face(font.lfFaceName.data(),
+                              strnlen(font.lfFaceName.data(), font.lfFaceName.size()));
+  const std::wstring name = WideOf(face).substr(0, LF_FACESIZE - 1);
+  std::copy(name.begin(), name.end(), wide.lfFaceName);
+  return wide;
+}
+
+void TakeLogFont(const LOGFONTW& wide, tz::platform::LOGFONT& font) {
+  font.lfHeight = wide.lfHeight;
+  font.lfWidth = wide.lfWidth;
+  font.lfEscapement = wide.lfEscapement;
+  font.lfOrientation = wide.lfOrientation;
+  font.lfWeight = wide.lfWeight;
+  font.lfItalic = wide.lfItalic;
+  font.lfUnderline = wide.lfUnderline;
+  font.lfStrikeOut = wide.lfStrikeOut;
+  font.lfCharSet = wide.lfCharSet;
+  font.lfOutPrecision = wide.lfOutPrecision;
+  font.lfClipPrecision = wide.lfClipPrecision;
+  font.lfQuality = wide.lfQuality;
+  font.lfPitchAndFamily = wide.lfPitchAndFamily;
+  const std::string face = tz::platform::FaceNameBytes(FromWide(UpToNul(wide.lfFaceName)));
+  font.lfFaceName.fill('\0');
+  std::copy(face.begin(), face.end(), font.lfFaceName.begin());
+}
+
+}  // namespace
+
 tz::BOOL Win32Dialogs::ChooseFontA(tz::platform::CHOOSEFONT& cf) {
-  static_assert(sizeof(tz::platform::LOGFONT) == sizeof(LOGFONTA), "the same 60-byte record");
-  CHOOSEFONTA native{};
+  LOGFONTW font = WideLogFont(*cf.lpLogFont);
+  CHOOSEFONTW native{};
   native.lStructSize = sizeof native;
   native.hwndOwner = Native(cf.hwndOwner);
-  native.lpLogFont = reinterpret_cast<LOGFONTA*>(cf.lpLogFont);
+  native.lpLogFont = &font;
   native.iPointSize = cf.iPointSize;
   native.Flags = cf.Flags;
   native.rgbColors = cf.rgbColors;
   native.nSizeMin = cf.nSizeMin;
   native.nSizeMax = cf.nSizeMax;
-  const tz::BOOL chosen = ::ChooseFontA(&native);
+  const tz::BOOL chosen = ::ChooseFontW(&native);
+  if (chosen) TakeLogFont(font, *cf.lpLogFont);
   cf.rgbColors = native.rgbColors;
   cf.iPointSize = native.iPointSize;
   return chosen;
 }
 
 tz::platform::PIDLIST Win32Dialogs::SHBrowseForFolder(tz::platform::BROWSEINFO& bi) {
-  std::vector<char> display(std::max<std::size_t>(bi.pszDisplayName.size(), MAX_PATH) + 1, '\0');
-  BROWSEINFOA native{};
+  std::vector<wchar_t> display(MAX_PATH + 1, L'\0');
+  const std::wstring title = WideOf(bi.lpszTitle);
+  BROWSEINFOW native{};
   native.hwndOwner = Native(bi.hwndOwner);
   native.pidlRoot = reinterpret_cast<PCIDLIST_ABSOLUTE>(bi.pidlRoot);
   native.pszDisplayName = display.data();
-  native.lpszTitle = bi.lpszTitle.c_str();
+  native.lpszTitle = title.c_str();
   native.ulFlags = bi.ulFlags;
-  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&native);
-  bi.pszDisplayName.assign(display.data(), bi.pszDisplayName.size());
+  PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&native);
+  if (chosen) TakeBuffer(bi.pszDisplayName, display.data());
   return reinterpret_cast<tz::platform::PIDLIST>(chosen);
 }
 
+// The path as the boundary holds file names, in a buffer of at least MAX_PATH bytes; false
+// when it does not fit there with its NUL.
 tz::BOOL Win32Dialogs::SHGetPathFromIDList(tz::platform::PIDLIST pidl, std::string& path) {
-  char buffer[MAX_PATH] = {};
-  const tz::BOOL found = ::SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl), buffer);
-  const std::size_t size = path.size();
-  path.assign(buffer, MAX_PATH);
-  path.resize(std::max(size, std::size_t{MAX_PATH}), '\0');
-  return found;
+  wchar_t buffer[MAX_PATH] = {};
+  const bool found =
+      ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl), buffer) != FALSE;
+  const std::string bytes = BytesOf(UpToNul(buffer));
+  path.resize(std::max(path.size(), std::size_t{MAX_PATH}), '\0');
+  if (!found || bytes.size() >= MAX_PATH) {
+    path[0] = '\0';
+    return FALSE;
+  }
+  TakeBuffer(path, buffer);
+  return TRUE;
 }
 
 void Win32Dialogs::CoTaskMemFree(tz::platform::PIDLIST pidl) {

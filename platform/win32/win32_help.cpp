@@ -2,19 +2,11 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/system/wide.h"
+
 namespace win32 {
 
 namespace {
-
-// Text in the system code page, as the help file's name comes, as UTF-16.
-std::wstring FromAnsi(const char* text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (length <= 1) return {};
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
-  return wide;
-}
 
 bool IsFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -50,7 +42,7 @@ tz::BOOL Win32Help::WinHelpA(tz::HWND hwnd, const char* help_file, tz::UINT comm
     return TRUE;
   }
   if (command != HELP_CONTENTS || help_file == nullptr) return FALSE;
-  const std::wstring file = FromAnsi(help_file);
+  const std::wstring file = WideOf(help_file);
   if (file.empty()) return FALSE;
   if (IsFile(file) && Open(Native(hwnd), file)) return TRUE;
   const std::wstring manual = ManualOf(file);

@@ -86,9 +86,8 @@ tz::Text Win32Runtime::CommandLine() const {
 }
 
 int Win32Runtime::MsgBox(const tz::Text& prompt, int style, const tz::Text& title) {
-  const std::string text = tz::text::ToAnsi(prompt);
-  const std::string caption = tz::text::ToAnsi(title);
-  return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), static_cast<UINT>(style));
+  return MessageBoxW(GetActiveWindow(), Wide(prompt).c_str(), Wide(title).c_str(),
+                     static_cast<UINT>(style));
 }
 
 void Win32Runtime::DoEvents() {

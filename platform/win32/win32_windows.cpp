@@ -1,5 +1,6 @@
 #include "platform/win32/win32_windows.h"
 
+#include "platform/win32/system/wide.h"
 #include "platform/win32/win32_forms.h"
 
 namespace win32 {
@@ -10,15 +11,15 @@ tz::BOOL Win32Windows::ReleaseCapture() {
 
 tz::LRESULT Win32Windows::SendMessageA(tz::HWND hwnd, tz::UINT msg, tz::WPARAM wparam,
                                        tz::LPARAM lparam) {
-  return ::SendMessageA(Native(hwnd), msg, wparam, lparam);
+  return ::SendMessageW(Native(hwnd), msg, wparam, lparam);
 }
 
 tz::LONG Win32Windows::GetWindowLongA(tz::HWND hwnd, int index) {
-  return ::GetWindowLongA(Native(hwnd), index);
+  return ::GetWindowLongW(Native(hwnd), index);
 }
 
 tz::LONG Win32Windows::SetWindowLongA(tz::HWND hwnd, int index, tz::LONG value) {
-  return ::SetWindowLongA(Native(hwnd), index, value);
+  return ::SetWindowLongW(Native(hwnd), index, value);
 }
 
 tz::HMENU Win32Windows::GetSystemMenu(tz::HWND hwnd, tz::BOOL revert) {
@@ -30,7 +31,10 @@ tz::BOOL Win32Windows::RemoveMenu(tz::HMENU menu, tz::UINT item, tz::UINT flags)
 }
 
 tz::HWND Win32Windows::FindWindowA(const char* class_name, const char* window_name) {
-  return Handle(::FindWindowA(class_name, window_name));
+  const std::wstring wide_class = WideOf(class_name);
+  const std::wstring wide_name = WideOf(window_name);
+  return Handle(::FindWindowW(class_name ? wide_class.c_str() : nullptr,
+                              window_name ? wide_name.c_str() : nullptr));
 }
 
 tz::HWND Win32Windows::SetParent(tz::HWND child, tz::HWND new_parent) {

@@ -1,6 +1,7 @@
 """The Windows program end to end, under Wine on Xvfb with openbox, in a Japanese (code page
-932) configuration, as it ships (Tazel-windows.zip): the default frame, the menu, a drag, a
-picture through the real open dialog, a large JPEG fitted to the screen, a frame restored from
+932) and in an English (code page 1252) configuration, as it ships (Tazel-windows.zip): the
+default frame, the menu, a drag, a picture through the real open dialog, pictures whose names
+no code page holds, a large JPEG fitted to the screen, a frame restored from
 the command line and saved through the real dialogs, the display modes with a stand-in desktop
 window, help (the manual in the browser, a help file in its viewer), the shortcut dialog's
 pixels and tab order, and a shortcut written through the system's shell link object and read
@@ -41,11 +42,12 @@ def lum(rgb):
     return sum(rgb) / 3
 
 
-def wine_env(desktop):
-    """Wine in a prefix of the test's own, Japanese, without its menu builder or add-ons."""
+def wine_env(desktop, locale="ja_JP.UTF-8"):
+    """Wine in a prefix of the test's own, in `locale` (Japanese by default), without its menu
+    builder or add-ons."""
     desktop.env.update(WINEPREFIX=os.path.join(desktop.tmp, "wineprefix"), WINEDEBUG="-all",
                        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d",
-                       LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
+                       LANG=locale, LC_ALL=locale)
 
 
 def windows_path(path):
@@ -53,10 +55,17 @@ def windows_path(path):
 
 
 class WindowsProgram(unittest.TestCase):
+    """The scenario in a Japanese Windows: code page 932."""
+    LOCALE = "ja_JP.UTF-8"
+    CODEPAGE = "cp932"
+    # Picture names that the code page cannot hold, their sizes, and the best fit's name. (Wine's
+    # keyboard in a Japanese locale does not type the ō that xdotool sends.)
+    OUTSIDE_NAMES = (("café ☃.bmp", (100, 60), "cafe ?.bmp"),)
+
     @classmethod
     def setUpClass(cls):
         cls.desktop = harness.Desktop().__enter__()
-        wine_env(cls.desktop)
+        wine_env(cls.desktop, cls.LOCALE)
         boot = cls.desktop.start(["wineboot", "--init"])
         cls.desktop.wait_exit(boot, timeout=240, what="wineboot to make the Wine prefix")
         # Web pages open in the browser, as on any Windows: the browser engine, left out of the
@@ -223,6 +232,30 @@ class WindowsProgram(unittest.TestCase):
         self.assertNotEqual(img.pixel(inside[0] + 120, inside[1] + 80), RED, "nothing beyond it")
         self.exit(proc, fitted)
 
+    def test_pictures_named_outside_the_code_page_open_as_themselves(self):
+        d = self.desktop
+        # Beside each a decoy of the name that the code page's best fit would make of it.
+        for name, size, decoy in self.OUTSIDE_NAMES:
+            with self.subTest(name=name):
+                subprocess.run(["convert", "-size", "%dx%d" % size, "xc:red",
+                                "BMP3:" + os.path.join(self.program, name)], check=True)
+                subprocess.run(["convert", "-size", "50x50", "xc:lime",
+                                "BMP3:" + os.path.join(self.program, decoy)], check=True)
+                proc, wid, g = self.start()
+                self.choose(g, "Down", "Right", "Return")
+                self.wait_titled("絵の参照")
+                d.xdotool("type", "--delay", "30", windows_path(os.path.join(self.program, name)))
+                d.key("Return")
+                fitted = harness.wait_for(lambda: d.geometry(wid),
+                                          lambda h: h.width == size[0] + 24 + g.width - 274,
+                                          timeout=30, what="the frame to fit %s" % name)
+                d.wait_painted(fitted)
+                self.assertEqual(self.navy_box(fitted), (size[0] + 24, size[1] + 24))
+                border = (fitted.width - size[0] - 24) // 2
+                pixel = d.screenshot().pixel(fitted.x + border + 12, fitted.y + border + 12)
+                self.assertEqual(pixel, RED, "%s itself, not %s" % (name, decoy))
+                self.exit(proc, fitted)
+
     def test_large_jpeg_restored_at_its_fitted_size(self):
         d = self.desktop
         # 1000 x 2000 on the 1024 x 768 screen: the height decides, 0.384, 384 x 768.
@@ -230,7 +263,7 @@ class WindowsProgram(unittest.TestCase):
         subprocess.run(["convert", "-size", "1000x2000", "xc:red", "-quality", "95", photo],
                        check=True)
         with open(os.path.join(self.program, "Tall.tzd"), "wb") as f:
-            f.write((windows_path(photo) + "\r\n0,0,384,768\r\n2\r\n8388608\r\n").encode("cp932"))
+            f.write((windows_path(photo) + "\r\n0,0,384,768\r\n2\r\n8388608\r\n").encode(self.CODEPAGE))
         proc, wid, g = self.start("Tall.tzd")
         img = d.screenshot()
         border = (g.width - 408) // 2
@@ -248,7 +281,7 @@ class WindowsProgram(unittest.TestCase):
         d = self.desktop
         with open(os.path.join(self.program, "Start.tzd"), "wb") as f:
             f.write((windows_path(os.path.join(self.program, "red.bmp")) +
-                     "\r\n100,50,120,80\r\n2\r\n255\r\n").encode("cp932"))
+                     "\r\n100,50,120,80\r\n2\r\n255\r\n").encode(self.CODEPAGE))
         proc, wid, g = self.start("Start.tzd")
         self.assertEqual((g.x, g.y), (100, 50))
         img = self.desktop.screenshot()
@@ -263,9 +296,11 @@ class WindowsProgram(unittest.TestCase):
         data = harness.wait_for(lambda: os.path.exists(saved) and open(saved, "rb").read(),
                                 timeout=30, what="TData01.tzd to be written")
         lines = data.split(b"\r\n")
-        self.assertEqual(lines[0].decode("cp932"), windows_path(os.path.join(self.program, "red.bmp")))
+        self.assertEqual(lines[0].decode(self.CODEPAGE),
+                         windows_path(os.path.join(self.program, "red.bmp")))
         self.assertEqual(lines[1:4], [b"100,50,120,80", b"2", b"255"])
-        self.assertEqual(lines[7].decode("cp932"), "＊" * 22)
+        # The trailer in the code page: question marks where it lacks the characters.
+        self.assertEqual(lines[7], ("＊" * 22).encode(self.CODEPAGE, errors="replace"))
         del question
         self.exit(proc, g)
         proc, wid, g = self.start("TData01.tzd")
@@ -414,11 +449,18 @@ class WindowsProgram(unittest.TestCase):
                     found += [os.path.join(root, f) for f in files if f == "Frame.lnk"]
             return found
         link = harness.wait_for(links, timeout=30, what="Frame.lnk on the desktop")[0]
-        info = subprocess.run(["lnkinfo", "-c", "windows-932", link], stdout=subprocess.PIPE,
+        info = subprocess.run(["lnkinfo", "-c", "windows-" + self.CODEPAGE[2:], link], stdout=subprocess.PIPE,
                               check=True).stdout.decode(errors="replace")
         self.assertIn(windows_path(os.path.join(self.program, "Tazel.exe")), info)
         self.assertIn("ShellLink Sample", info)
         self.exit(proc, g)
+
+
+class EnglishWindowsProgram(WindowsProgram):
+    """The same scenario in an English Windows: code page 1252, which holds no Japanese."""
+    LOCALE = "C.UTF-8"
+    CODEPAGE = "cp1252"
+    OUTSIDE_NAMES = (("café ☃.bmp", (100, 60), "café ?.bmp"), ("tōkyō.bmp", (110, 70), "tokyo.bmp"))
 
 
 if __name__ == "__main__":

@@ -110,17 +110,23 @@ TEST_F(FileDialogsTest, PictureOpenDialogRecord) {
   EXPECT_EQ(ComDlg->File_Title(), u"a.bmp");
 }
 
-// Titles cross in the code page; file names as the file system holds them.
+// Titles cross as the boundary's text (the code page on Linux, UTF-8 for the wide calls on
+// Windows); file names as the file system holds them.
 TEST_F(FileDialogsTest, TitlesCrossInTheCodePageAndFileNamesAsOnDisk) {
   const std::string locale_page = text::CodePage();
   text::SetCodePage("CP932");
   PicturePath = Native(u"/写真/前.bmp");
   fake_.dialogs.files.push_back(Native(u"/写真/ソ.bmp"));
   BrowseForOpenFile(PicturePath, 0);
-  const std::string folder = text::ToFileName(Native(u"/写真"));  // the code page's on Windows
+  const std::string folder = text::ToFileName(Native(u"/写真"));
   text::SetCodePage(locale_page);
 
-  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");  // 絵の参照
+  // 絵の参照
+#ifdef _WIN32
+  EXPECT_EQ(LastOpen().lpstrTitle, "\xe7\xb5\xb5\xe3\x81\xae\xe5\x8f\x82\xe7\x85\xa7");
+#else
+  EXPECT_EQ(LastOpen().lpstrTitle, "\x8a\x47\x82\xcc\x8e\x51\x8f\xc6");
+#endif
   EXPECT_EQ(LastOpen().lpstrInitialDir, folder);
   EXPECT_EQ(PicturePath, Native(u"/写真/ソ.bmp")) << "ソ ends in the byte of a backslash";
   EXPECT_EQ(ComDlg->File_Title(), u"ソ.bmp");

@@ -46,5 +46,26 @@ TEST(Utf8Test, FileNamesKeepIllFormedBytes) {
   EXPECT_EQ(text::ToUtf8Name(u"\xDC41\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// Text files take a character their code page lacks as '?', never as a look-alike that would
+// name another file when read back; such a text is not held.
+TEST(CodePageTest, CharactersOutsideTheFileCodePageAreNotHeldNorFittedToLookAlikes) {
+  const std::string locale_page = text::CodePage();
+  const struct {
+    const char* page;
+    Text text;
+    std::string bytes;
+  } cases[] = {
+      {"CP1252", u"tōkyō", "t?ky?"},
+      {"CP932", u"café", "caf?"},
+      {"CP1252", u"café", "caf\xe9"},
+  };
+  for (const auto& c : cases) {
+    text::SetCodePage(c.page);
+    EXPECT_EQ(text::ToFileText(c.text), c.bytes) << c.page;
+    EXPECT_EQ(text::CodePageHolds(c.text), c.bytes.find('?') == std::string::npos) << c.page;
+  }
+  text::SetCodePage(locale_page);
+}
+
 }  // namespace
 }  // namespace tz::testing

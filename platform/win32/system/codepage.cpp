@@ -1,4 +1,5 @@
-// The system code page on Windows: the ANSI code page, as the "A" calls use it.
+// Text on Windows: the boundary's texts and file names in UTF-8, for the wide calls; text files
+// in the ANSI code page.
 #include <windows.h>
 
 #include <cstdlib>
@@ -32,14 +33,18 @@ void SetCodePage(const std::string& name) {
   CodePageNumber() = static_cast<UINT>(std::strtoul(digits.c_str(), nullptr, 10));
 }
 
-std::string ToAnsi(std::u16string_view text) {
+std::string ToFileText(std::u16string_view text) {
   if (text.empty()) return {};
+  const UINT page = CodePageNumber();
   const std::wstring wide = ::win32::Wide(text);
-  const int size = WideCharToMultiByte(CodePageNumber(), 0, wide.data(),
-                                       static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  // A character the code page lacks becomes its default character, never a look-alike: a
+  // best-fit "e" for "é" would name another file when read back. UTF-8 takes no flags.
+  const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const int length = static_cast<int>(wide.size());
+  const int size =
+      WideCharToMultiByte(page, flags, wide.data(), length, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CodePageNumber(), 0, wide.data(), static_cast<int>(wide.size()), out.data(),
-                      size, nullptr, nullptr);
+  WideCharToMultiByte(page, flags, wide.data(), length, out.data(), size, nullptr, nullptr);
   return out;
 }
 
@@ -56,7 +61,7 @@ Text FromPage(std::string_view bytes, UINT page) {
 
 }  // namespace
 
-Text FromAnsi(std::string_view bytes) {
+Text FromFileText(std::string_view bytes) {
   return FromPage(bytes, CodePageNumber());
 }
 
@@ -70,16 +75,24 @@ Text FromCodePage(std::string_view bytes, const std::string& page) {
 }
 
 bool CodePageHolds(std::u16string_view text) {
-  return FromAnsi(ToAnsi(text)) == text;
+  return FromFileText(ToFileText(text)) == text;
 }
 
-// The "A" calls take file names in the code page.
+// The backend hands every text of the boundary and every file name to the wide calls.
+std::string ToAnsi(std::u16string_view text) {
+  return ToUtf8(text);
+}
+
+Text FromAnsi(std::string_view bytes) {
+  return FromUtf8(bytes);
+}
+
 std::string ToFileName(std::u16string_view path) {
-  return ToAnsi(path);
+  return ToUtf8(path);
 }
 
 Text FromFileName(std::string_view bytes) {
-  return FromAnsi(bytes);
+  return FromUtf8(bytes);
 }
 
 }  // namespace tz::text
