@@ -88,6 +88,8 @@ Form_TAZEL::Form_TAZEL()
   DisplayChange = [this](float left, float top, float width, float height) {
     FollowMonitorChange(*this, left, top, width, height);
   };
+  // Closing the frame through the window system (Alt+F4) is the exit command.
+  CloseRequested = [] { ExitProgram(); };
   Img_Pic.MouseDown = [this](int button, int, float, float) { Img_Pic_MouseDown(button); };
   for (int i = Pic_Back.LBound(); i <= Pic_Back.UBound(); ++i) {
     Pic_Back(i).MouseDown = [this, i](int button, int, float, float) {

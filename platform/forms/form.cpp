@@ -121,6 +121,10 @@ void Form::InputDisplayChanged(Twips left, Twips top, Twips width, Twips height)
 }
 
 void Form::InputClosed() {
+  if (CloseRequested) {
+    CloseRequested();
+    return;
+  }
   Unload();
   if (loaded_forms == 0) platform::End();
 }

@@ -68,6 +68,8 @@ class Form : public Control {
   // The desktop's monitors have changed. The window's outer place and size in twips are given
   // as they stood before the change: a window manager may have moved the window since.
   std::function<void(Twips left, Twips top, Twips width, Twips height)> DisplayChange;
+  // Runs in place of unloading when the user closes the window through the window system.
+  std::function<void()> CloseRequested;
 
   // The smallest client area, in pixels, that the user can drag the window's border to; none
   // unless set. It holds from the next Load on, and at once for a loaded form.

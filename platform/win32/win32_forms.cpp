@@ -25,6 +25,8 @@ constexpr wchar_t kImageClass[] = L"TazelImage";
 // Destroys a form's window once the event that unloaded it is over.
 constexpr UINT kDeferredDestroy = WM_APP + 1;
 constexpr int kFirstControlId = 100;
+// The largest window coordinate the system keeps.
+constexpr LONG kLargestWindow = 32767;
 
 std::set<Win32FormPeer*>& LoadedPeers() {
   static std::set<Win32FormPeer*> peers;
@@ -119,11 +121,22 @@ void PaintBox(HWND hwnd, const tz::forms::PictureBox& box) {
   EndPaint(hwnd, &paint);
 }
 
+// An image has no background of its own: under a picture's transparent parts (and where it
+// has none) it shows its container's colour, as a picture box holding it paints that.
+COLORREF BackgroundOf(const tz::forms::Image& image) {
+  if (const auto* box = dynamic_cast<const tz::forms::PictureBox*>(image.Container()))
+    return ToColorRef(box->BackColor());
+  return GetSysColor(COLOR_BTNFACE);
+}
+
 void PaintImage(HWND hwnd, const tz::forms::Image& image) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd, &paint);
   RECT client;
   GetClientRect(hwnd, &client);
+  HBRUSH brush = CreateSolidBrush(BackgroundOf(image));
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
   if (const Win32Picture* picture = PictureOf(image.Picture())) {
     RECT target = client;
     if (!image.Stretch()) {
@@ -136,6 +149,11 @@ void PaintImage(HWND hwnd, const tz::forms::Image& image) {
   EndPaint(hwnd, &paint);
 }
 
+bool CloseRemoved(HWND hwnd) {
+  HMENU menu = GetSystemMenu(hwnd, FALSE);
+  return menu != nullptr && GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) == static_cast<UINT>(-1);
+}
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* peer = UserData<Win32FormPeer>(hwnd);
   switch (message) {
@@ -145,13 +163,21 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_WINDOWPOSCHANGED:
       if (peer != nullptr) peer->WindowPlaced();
       break;
+    case WM_GETMINMAXINFO:
+      // The frame takes the size its layout gives it, past the screen's edge when the picture
+      // is fitted to the whole height: the system's own bound is the screen and its border.
+      DefWindowProcW(hwnd, message, wparam, lparam);
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMaxTrackSize = {kLargestWindow, kLargestWindow};
+      return 0;
     case WM_COMMAND:
       if (peer != nullptr && lparam != 0) {
         peer->ControlCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
       }
       return 0;
     case WM_CLOSE:
-      if (peer != nullptr) peer->Model().InputClosed();
+      // Without its Close command a window refuses every close request: the close button's
+      // and Alt+F4's alike.
+      if (peer != nullptr && !CloseRemoved(hwnd)) peer->Model().InputClosed();
       return 0;
     case WM_SETCURSOR:
       if (SetHourglassCursor()) return TRUE;

@@ -58,9 +58,6 @@ class WindowsProgram(unittest.TestCase):
     """The scenario in a Japanese Windows: code page 932."""
     LOCALE = "ja_JP.UTF-8"
     CODEPAGE = "cp932"
-    # Picture names that the code page cannot hold, their sizes, and the best fit's name. (Wine's
-    # keyboard in a Japanese locale does not type the ō that xdotool sends.)
-    OUTSIDE_NAMES = (("café ☃.bmp", (100, 60), "cafe ?.bmp"),)
 
     @classmethod
     def setUpClass(cls):
@@ -235,26 +232,82 @@ class WindowsProgram(unittest.TestCase):
     def test_pictures_named_outside_the_code_page_open_as_themselves(self):
         d = self.desktop
         # Beside each a decoy of the name that the code page's best fit would make of it.
-        for name, size, decoy in self.OUTSIDE_NAMES:
+        for name, size, decoy in (("café ☃.bmp", (100, 60), "cafe ?.bmp"),
+                                  ("tōkyō.bmp", (110, 70), "tokyo.bmp")):
             with self.subTest(name=name):
                 subprocess.run(["convert", "-size", "%dx%d" % size, "xc:red",
                                 "BMP3:" + os.path.join(self.program, name)], check=True)
                 subprocess.run(["convert", "-size", "50x50", "xc:lime",
                                 "BMP3:" + os.path.join(self.program, decoy)], check=True)
                 proc, wid, g = self.start()
-                self.choose(g, "Down", "Right", "Return")
-                self.wait_titled("絵の参照")
-                d.xdotool("type", "--delay", "30", windows_path(os.path.join(self.program, name)))
-                d.key("Return")
-                fitted = harness.wait_for(lambda: d.geometry(wid),
-                                          lambda h: h.width == size[0] + 24 + g.width - 274,
-                                          timeout=30, what="the frame to fit %s" % name)
-                d.wait_painted(fitted)
+                fitted = self.load_picture(wid, g, name, size)
                 self.assertEqual(self.navy_box(fitted), (size[0] + 24, size[1] + 24))
                 border = (fitted.width - size[0] - 24) // 2
                 pixel = d.screenshot().pixel(fitted.x + border + 12, fitted.y + border + 12)
                 self.assertEqual(pixel, RED, "%s itself, not %s" % (name, decoy))
                 self.exit(proc, fitted)
+
+    def load_picture(self, wid, g, name, size):
+        """"絵の読込み" of `name` in the program folder through the open dialog; waits for the
+        frame of first geometry `g` to take the picture size `size`; returns its geometry."""
+        d = self.desktop
+        # The menu from the frame's top left corner, on the screen however large the frame is.
+        now = d.geometry(wid)
+        self.choose(now, "Down", "Right", "Return", at=(max(now.x, 0) + 5, max(now.y, 0) + 5))
+        self.wait_titled("絵の参照")
+        path = windows_path(os.path.join(self.program, name))
+        if path.isascii():
+            d.xdotool("type", "--delay", "30", path)
+        else:
+            # The keyboard does not type every letter into Wine: the name goes into the box.
+            put = d.start(["wine", os.path.join(BUILD, "dialog_text.exe"), "絵の参照", path])
+            self.assertEqual(d.wait_exit(put, timeout=60, what="the path put into the open dialog"),
+                             0, "the open dialog's file name box took the path")
+        d.key("Return")
+        border = (g.width - 274, g.height - 174)
+        fitted = harness.wait_for(
+            lambda: d.geometry(wid),
+            lambda h: (h.width, h.height) == (size[0] + 24 + border[0], size[1] + 24 + border[1]),
+            timeout=30, what="the frame to take %s at %d x %d" % (name, *size))
+        d.wait_painted(fitted)
+        return fitted
+
+    def test_large_pictures_take_their_fitted_size_past_the_screen_edge(self):
+        # On the 1024 x 768 screen the frame around a picture fitted to its width or height is
+        # larger than the screen.
+        pictures = (("wide.jpg", (2000, 1000), (1024, 512)), ("tall.jpg", (1000, 2000), (384, 768)),
+                    ("photo.jpg", (6000, 4000), (1024, 683)))
+        for name, size, _ in pictures:
+            subprocess.run(["convert", "-size", "%dx%d" % size, "xc:red", "-quality", "90",
+                            os.path.join(self.program, name)], check=True)
+        proc, wid, g = self.start()
+        for name, _, fitted in pictures:
+            with self.subTest(name=name):
+                self.load_picture(wid, g, name, fitted)
+        now = self.desktop.geometry(wid)
+        self.exit(proc, now, at=(max(now.x, 0) + 5, max(now.y, 0) + 5))
+
+    def test_transparent_metafile_shows_the_frame_colour_not_the_last_picture(self):
+        d = self.desktop
+        # 2 x 1.5 inches (192 x 144 pixels): a red ellipse, margins of 100 units left free.
+        record = harness.wmf_record
+        harness.write_wmf(os.path.join(self.program, "clipart.wmf"), [
+            record(0x020B, 0, 0), record(0x020C, 1500, 2000),         # window origin, extent
+            record(0x02FA, 5, 0, 0, 0, 0), record(0x012D, 0),         # null pen
+            record(0x02FC, 0, 255, 0, 0), record(0x012D, 1),          # red brush
+            record(0x0418, 700, 900, 100, 100),                       # ellipse
+        ], 2000, 1500, 1000, objects=2)
+        proc, wid, g = self.start()
+        self.load_picture(wid, g, "red.bmp", (120, 80))
+        shown = self.load_picture(wid, g, "clipart.wmf", (192, 144))
+        border = (shown.width - 192 - 24) // 2
+        x0, y0 = shown.x + border + 12, shown.y + border + 12
+        harness.wait_for(lambda: d.screenshot().pixel(x0 + 48, y0 + 38), lambda p: p == RED,
+                         timeout=30, what="the red ellipse at the metafile's centre")
+        img = d.screenshot()
+        for at in ((x0 + 4, y0 + 4), (x0 + 150, y0 + 100)):
+            self.assertEqual(img.pixel(*at), NAVY, "the frame colour under the margin at %r" % (at,))
+        self.exit(proc, shown)
 
     def test_large_jpeg_restored_at_its_fitted_size(self):
         d = self.desktop
@@ -328,7 +381,8 @@ class WindowsProgram(unittest.TestCase):
     def open_help(self, extra_file=None):
         """Starts the program (beside its manual, and `extra_file`) with a recording
         stand-in for the desktop's opener, through which Wine's browser shows web pages; opens
-        help from the menu. Returns the process, the frame's geometry and the recording's path."""
+        help from the menu. Returns the process, the frame's window and geometry, the
+        recording's path and the windows there were before."""
         d = self.desktop
         if extra_file:
             self.addCleanup(os.remove, os.path.join(self.program, extra_file))
@@ -345,11 +399,11 @@ class WindowsProgram(unittest.TestCase):
         proc, wid, g = self.start()
         before = set(d.top_level_windows())
         self.choose(g, "Up", "Up", "Return")  # ヘルプ, above 終　了
-        return proc, g, record, before
+        return proc, wid, g, record, before
 
     def test_help_opens_the_manual_beside_the_program_in_the_browser(self):
         d = self.desktop
-        proc, g, record, _ = self.open_help()
+        proc, _, g, record, _ = self.open_help()
         def recorded():
             with open(record) as f:
                 return f.read().split()
@@ -361,8 +415,16 @@ class WindowsProgram(unittest.TestCase):
         self.exit(proc, g)
 
     def test_help_file_opens_with_its_viewer_without_blocking_and_exit_closes_it(self):
+        self.check_help_file_viewer(exit_by_keys=False)
+
+    def test_alt_f4_on_the_frame_is_the_exit_command_and_closes_help(self):
+        self.check_help_file_viewer(exit_by_keys=True)
+
+    def check_help_file_viewer(self, exit_by_keys):
+        """Help with a help file beside the program: its viewer opens without blocking the
+        frame, and the exit (the menu's, or Alt+F4 on the frame) closes it."""
         d = self.desktop
-        proc, g, record, before = self.open_help("Tazel.hlp")
+        proc, wid, g, record, before = self.open_help("Tazel.hlp")
         def shown(windows):
             """Those of `windows` that still exist and are mapped, wider than a stub."""
             found = []
@@ -377,8 +439,13 @@ class WindowsProgram(unittest.TestCase):
         viewer = harness.wait_for(lambda: shown(set(d.top_level_windows()) - before), timeout=60,
                                   what="the help viewer's window")
         self.assertFalse(os.path.exists(record), "the manual is not opened beside the help file")
-        # The viewer's window may cover the frame's middle: the menu opens from its corner.
-        self.exit(proc, g, at=(g.x + 4, g.y + 4))
+        if exit_by_keys:
+            d.xdotool("windowactivate", "--sync", wid)
+            d.key("alt+F4")
+            self.assertEqual(d.wait_exit(proc, timeout=60, what="the program to exit"), 0)
+        else:
+            # The viewer's window may cover the frame's middle: the menu opens from its corner.
+            self.exit(proc, g, at=(g.x + 4, g.y + 4))
         harness.wait_for(lambda: shown(viewer), lambda ws: not ws, timeout=30,
                          what="the help viewer's windows to close with the program")
 
@@ -412,8 +479,10 @@ class WindowsProgram(unittest.TestCase):
             img = d.screenshot()
             return sum(1 for row in self.control_pixels(img, dg, box, inset=3) for p in row
                        if lum(p) < lum(face) * 0.6)
-        # OK holds the focus; then Cancel, the name box, the selected place, and past the
-        # disabled folder box and its button to the data file box and its button.
+        # Alt+F4 is refused, as the missing Close command says: the dialog stays and takes what
+        # follows. OK holds the focus; then Cancel, the name box, the selected place, and past
+        # the disabled folder box and its button to the data file box and its button.
+        d.key("alt+F4")
         d.key("Tab", "Tab")
         d.xdotool("type", "--delay", "30", "Name")
         harness.wait_for(lambda: typed_into(TXT_NAME), lambda n: n > 20, timeout=30,
@@ -460,7 +529,6 @@ class EnglishWindowsProgram(WindowsProgram):
     """The same scenario in an English Windows: code page 1252, which holds no Japanese."""
     LOCALE = "C.UTF-8"
     CODEPAGE = "cp1252"
-    OUTSIDE_NAMES = (("café ☃.bmp", (100, 60), "café ?.bmp"), ("tōkyō.bmp", (110, 70), "tokyo.bmp"))
 
 
 if __name__ == "__main__":

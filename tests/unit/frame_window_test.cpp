@@ -1,6 +1,7 @@
 // The frame window: its layout rule, its mouse rule and its popup menu.
 #include "fixture.h"
 #include "platform/forms/menu.h"
+#include "platform/help.h"
 
 namespace tz::testing {
 namespace {
@@ -133,10 +134,18 @@ TEST_F(FrameWindowTest, RightClickThenChoosingAnItemRunsIt) {
   EXPECT_FALSE(Frame().SPop_2(2).Checked());
 }
 
-TEST_F(FrameWindowTest, ClosingTheFrameThroughTheWindowSystemEndsTheProgram) {
-  Frame().InputClosed();
-  EXPECT_FALSE(Frame().Loaded());
+// Closing the frame through the window system (Alt+F4) is the exit command: help is closed too.
+TEST_F(FrameWindowTest, ClosingTheFrameThroughTheWindowSystemIsTheExitCommand) {
+  forms::Form& frame = Frame();
+  frame.InputClosed();
+  EXPECT_FALSE(frame.Loaded());
   EXPECT_TRUE(fake_.ended);
+  const std::string quit = ", " + std::to_string(platform::HELP_QUIT) + ", 0)";
+  ASSERT_FALSE(fake_.calls.empty());
+  const std::string& last = fake_.calls.back();
+  EXPECT_TRUE(last.rfind("WinHelpA(", 0) == 0 && last.size() > quit.size() &&
+              last.compare(last.size() - quit.size(), quit.size(), quit) == 0)
+      << last;
 }
 
 }  // namespace

@@ -396,12 +396,11 @@ TEST_F(ShortcutDialogTest, TheDialogClosesWithTheProgram) {
   EXPECT_TRUE(fake_.ended);
 }
 
-// The program runs as long as one of its forms is loaded.
-TEST_F(ShortcutDialogTest, ClosingTheDialogAfterTheFrameEndsTheProgram) {
-  Form_SC& form = Open();
+// Closing the frame through the window system is the exit command, which closes the dialog too.
+TEST_F(ShortcutDialogTest, ClosingTheFrameThroughTheWindowSystemClosesTheDialog) {
+  Open();
   Frame().InputClosed();
-  EXPECT_FALSE(fake_.ended);
-  form.Btn_OK(1).InputClick();
+  EXPECT_EQ(ShortcutWindow.get(), nullptr);
   EXPECT_TRUE(fake_.ended);
 }
 
