@@ -205,25 +205,41 @@ class Frame:
                                 "the frame on the screen where XWayland has it "
                                 "(match, X geometry, navy box)\n" + self.stderr())[1]
 
-    def drag(self, start, end):
+    def drag(self, start, end, reached, what):
+        """Presses at start, moves to end, and releases once `reached(X geometry)` holds: a
+        busy compositor may still be working through the motions when the last one is sent."""
         # A compositor that has just ended a move loop gives the pointer back to a window at
-        # its next motion, as a person's hand always makes before pressing again; one made on the
-        # frame, so that the pointer does not leave and enter it again.
-        self.v.move(start[0] - 10, start[1] - 10)
-        self.v.drag(start, end)
+        # its next motion, as a person's hand always makes before pressing again; one made on
+        # the frame, so that the pointer does not leave and enter it again. The press waits
+        # until XWayland has the pointer there: a busy compositor passes motions on late.
+        for p in ((start[0] - 10, start[1] - 10), start):
+            self.v.move(*p)
+            harness.wait_for(lambda: harness.Desktop.pointer(self.v), lambda seen: seen == p, 30,
+                             "XWayland's pointer at %s" % (p,))
+        self.v.press()
+        path = []
+        for i in range(1, 21):
+            path += ["mousemove", start[0] + (end[0] - start[0]) * i // 20,
+                     start[1] + (end[1] - start[1]) * i // 20, "sleep", "0.02"]
+        self.v.xdotool(*path)
+        try:
+            harness.wait_for(self.geometry, reached, 30, what)
+        finally:
+            self.v.release()
 
     def drag_by(self, dx, dy):
         g = self.geometry()
-        self.drag((g.x + 30, g.y + 30), (g.x + 30 + dx, g.y + 30 + dy))
+        self.drag((g.x + 30, g.y + 30), (g.x + 30 + dx, g.y + 30 + dy),
+                  lambda now: (now.x, now.y) == (g.x + dx, g.y + dy),
+                  "the frame dragged by %+d,%+d to %d,%d" % (dx, dy, g.x + dx, g.y + dy))
         return self.on_screen((g.x + dx, g.y + dy))
 
     def resize_by(self, dx, dy):
         g = self.geometry()
         corner = (g.x + g.width - 2, g.y + g.height - 2)
-        self.drag(corner, (corner[0] + dx, corner[1] + dy))
-        want = (g.width + dx, g.height + dy)
-        harness.wait_for(lambda: self.geometry()[2:4], lambda s: s == want, 30,
-                         "the frame resized by %+d,%+d to %s" % (dx, dy, want))
+        want = (g.x, g.y, g.width + dx, g.height + dy)
+        self.drag(corner, (corner[0] + dx, corner[1] + dy), lambda now: now[:4] == want,
+                  "the frame resized by %+d,%+d to %s" % (dx, dy, want))
         return self.on_screen((g.x, g.y))
 
     def stderr(self):
@@ -297,7 +313,7 @@ class WaylandTest(unittest.TestCase):
         self.assertTrue(comp.swaymsg_tree()[frame.wid]["type"] == "floating_con", "floating")
         self.pin_behind(frame)
         harness.wait_for(lambda: comp.swaymsg_tree()[frame.wid].get("sticky"), bool, 30,
-                         "sway to make the frame sticky (on every workspace)")
+                         "sway to make the frame sticky (on every workspace)\n" + frame.stderr())
         harness.wait_for(frame.stderr, lambda s: BELOW_REFUSED in s, 30,
                          "the frame to report that sway keeps no X11 window behind")
         subprocess.run(["swaymsg", "workspace", "2"], env=comp.view.env, check=True,
