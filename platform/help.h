@@ -1,4 +1,14 @@
 // The help system: opens a help file's contents and closes what was opened.
+//
+// | the logic calls        | Qt (qt_help.cpp)                                  | fake         |
+// | ---------------------- | ------------------------------------------------- | ------------ |
+// | WinHelpA HELP_CONTENTS | the help file to xdg-open, detached; else the     | recorded;    |
+// |                        | manual (.html of the same name) in a help window  | accepted     |
+// |                        | of the program's own, opened once                 |              |
+// | WinHelpA HELP_QUIT     | closes that help window, only that                | recorded     |
+//
+// Win32 opens the help file, else the manual, with its kind's handler (ShellExecuteEx), and
+// HELP_QUIT closes what it opened.
 #pragma once
 
 #include "platform/types.h"

@@ -3,6 +3,19 @@
 // (text::ToFileName), its description in the system code page; the link file's own name goes to
 // its persist interface as UTF-16 text. Every method returns an HRESULT: a
 // negative one is a failure, any other value (S_FALSE too) is success.
+//
+// How each backend gives a call its effect (Win32 makes the call itself; the fake backend uses
+// the Linux one, with HOME and XDG_CONFIG_HOME in temporary folders):
+//
+// | the logic calls                 | Linux (platform/posix/posix_shell.cpp)              |
+// | ------------------------------- | --------------------------------------------------- |
+// | SHGetSpecialFolderLocation      | CSIDL_DESKTOP: the XDG desktop folder; CSIDL_STARTUP:|
+// |                                 | $XDG_CONFIG_HOME/autostart, made when missing       |
+// | SHGetPathFromIDListA            | the item ID list's native path                      |
+// | CoCreateInstance CLSID_ShellLink| our own .lnk writer and reader, plus NAME.desktop   |
+// |   IShellLinkA, IPersistFile     | beside the link, which really starts the target     |
+// | CheckShortcutName               | the launcher's file name too long; a name that      |
+// |                                 | would hide a system autostart entry                 |
 #pragma once
 
 #include <cstdint>
