@@ -17,16 +17,23 @@ namespace tz::pictures {
 namespace {
 
 // The functions of libheif that the decoder calls, found when the first HEIF file comes.
-#define TAZEL_HEIF_FUNCTIONS(X)                                                 \
-  X(heif_context_alloc)                                                         \
-  X(heif_context_free)                                                          \
-  X(heif_context_set_maximum_image_size_limit)                                  \
-  X(heif_context_read_from_memory_without_copy)                                 \
-  X(heif_context_get_primary_image_handle)                                      \
-  X(heif_image_handle_get_width) X(heif_image_handle_get_height)                \
-      X(heif_image_handle_is_premultiplied_alpha) X(heif_image_handle_release)  \
-          X(heif_decode_image) X(heif_image_get_width) X(heif_image_get_height) \
-              X(heif_image_get_plane_readonly) X(heif_image_release)
+// clang-format off
+#define TAZEL_HEIF_FUNCTIONS(X) \
+  X(heif_context_alloc) \
+  X(heif_context_free) \
+  X(heif_context_set_maximum_image_size_limit) \
+  X(heif_context_read_from_memory_without_copy) \
+  X(heif_context_get_primary_image_handle) \
+  X(heif_image_handle_get_width) \
+  X(heif_image_handle_get_height) \
+  X(heif_image_handle_is_premultiplied_alpha) \
+  X(heif_image_handle_release) \
+  X(heif_decode_image) \
+  X(heif_image_get_width) \
+  X(heif_image_get_height) \
+  X(heif_image_get_plane_readonly) \
+  X(heif_image_release)
+// clang-format on
 
 struct HeifLibrary {
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the name declares a member

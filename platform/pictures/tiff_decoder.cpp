@@ -17,13 +17,20 @@ namespace tz::pictures {
 namespace {
 
 // The functions of libtiff that the decoder calls, found when the first TIFF file comes.
-#define TAZEL_TIFF_FUNCTIONS(X)                                                               \
-  X(TIFFOpenOptionsAlloc)                                                                     \
-  X(TIFFOpenOptionsFree)                                                                      \
-  X(TIFFOpenOptionsSetErrorHandlerExtR)                                                       \
-  X(TIFFOpenOptionsSetWarningHandlerExtR)                                                     \
-  X(TIFFOpenOptionsSetMaxSingleMemAlloc) X(TIFFClientOpenExt) X(TIFFClose) X(TIFFRGBAImageOK) \
-      X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd)
+// clang-format off
+#define TAZEL_TIFF_FUNCTIONS(X) \
+  X(TIFFOpenOptionsAlloc) \
+  X(TIFFOpenOptionsFree) \
+  X(TIFFOpenOptionsSetErrorHandlerExtR) \
+  X(TIFFOpenOptionsSetWarningHandlerExtR) \
+  X(TIFFOpenOptionsSetMaxSingleMemAlloc) \
+  X(TIFFClientOpenExt) \
+  X(TIFFClose) \
+  X(TIFFRGBAImageOK) \
+  X(TIFFRGBAImageBegin) \
+  X(TIFFRGBAImageGet) \
+  X(TIFFRGBAImageEnd)
+// clang-format on
 
 struct TiffLibrary {
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the name declares a member
