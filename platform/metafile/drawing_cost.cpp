@@ -98,6 +98,7 @@ DrawingCost PathCost(const DeviceContext& dc, DeviceBox box, std::uint64_t point
   cost.work =
       area * (MixesByRasterOp(dc) ? kRasterOpWork : 1) + points * kPointWork + rows.Work(width);
   cost.memory = points * kPathPointBytes + (MixesByRasterOp(dc) ? area * 8 : 0);
+  if (pen > 1) cost.work += points * kOutlinePointWork;
   if (pen > 0) {
     cost.memory +=
         points * (kOutlinePointBytes + kOutlineBytesPerPenPixel * static_cast<std::uint64_t>(pen));

@@ -19,8 +19,10 @@ constexpr std::uint64_t kRasterOpWork = 8;
 constexpr std::uint64_t kDecodeWork = 2;
 // A source pixel of a bitmap shrunk smoothly.
 constexpr std::uint64_t kScaleWork = 4;
-// A point of a path, flattened and sorted into edges.
-constexpr std::uint64_t kPointWork = 16;
+// A point of a path, flattened and sorted into edges, and a point of a wide pen's outline (its
+// sides, its join): measured on paths of a million points, about 0.25 and 2 microseconds.
+constexpr std::uint64_t kPointWork = 256;
+constexpr std::uint64_t kOutlinePointWork = 2048;
 // A crossing of a path's edge with a row of the image, for each cell of that row already
 // holding one.
 constexpr std::uint64_t kCrossingWork = 4;
