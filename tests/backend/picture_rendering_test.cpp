@@ -271,6 +271,38 @@ TEST_F(PictureRenderingTest, ShapeWithARasterOperationMixesWithWhatLiesBeneath) 
   EXPECT_EQ(Alpha(image, 170, 130), 0) << "outside both";
 }
 
+// A gradient clipped to its shape as one exporter writes it: strips 0.4 pixels high XORed over
+// the picture, the shape drawn black, the strips XORed again. Each pixel of the shape takes the
+// colour of the one strip across its centre, and outside it the two XORs cancel.
+TEST_F(PictureRenderingTest, SubPixelXorStripsGiveEachPixelOneStrip) {
+  constexpr int kStrips = 25, kStripUnits = 4;  // 100 units onto 10 pixels
+  auto colour = [](int strip) { return static_cast<std::uint32_t>(0x102030 + strip * 0x080808); };
+  WmfWriter w;
+  w.CreateNullPen().SelectObject(0);
+  auto strips = [&](int first_object) {
+    w.Record(0x0104, {7});  // R2_XORPEN
+    for (int i = 0; i < kStrips; ++i) {
+      w.CreateBrush(colour(i)).SelectObject(first_object + i);
+      w.Record(0x0324, {4, 0, i * kStripUnits, 100, i * kStripUnits, 100, (i + 1) * kStripUnits, 0,
+                        (i + 1) * kStripUnits});  // a polygon over the strip
+    }
+    w.Record(0x0104, {13});  // R2_COPYPEN
+  };
+  strips(1);
+  w.CreateBrush(0x000000).SelectObject(1 + kStrips).Rectangle(20, 20, 80, 80);
+  strips(2 + kStrips);
+  const auto picture = Load<qt::MetafilePicture>(w.Placeable(0, 0, 100, 100, 96 * 10));
+  ASSERT_TRUE(picture);
+  const QImage image = picture->Render(QSize(10, 10)).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < 10; ++y) {
+    const int strip = static_cast<int>((y + 0.5) / 0.4);
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 8 && y >= 2 && y < 8;
+      EXPECT_EQ(Rgb(image, x, y), inside ? colour(strip) : 0xFFFFFFu) << x << "," << y;
+    }
+  }
+}
+
 // The picture is played once at the size it is first shown at and kept: the same size again
 // is that image, a smaller one is scaled from it, and a larger one is played again.
 TEST_F(PictureRenderingTest, MetafileIsPlayedOnceForItsSize) {

@@ -46,6 +46,7 @@ class MetafilePainter {
   void FillPath(QPainter& painter, const QPainterPath& path) const;
   void StrokePath(QPainter& painter, const QPainterPath& path) const;
   void DrawPath(QPainterPath path, bool fill, bool stroke);
+  void FillByPixelRules(const QPainterPath& path, QRect area, QImage& layer) const;
   void MixLayer(QRect area, const QImage& layer);
   QPainterPath PolygonPath(const Record& r, const metafile::PolygonWords& polygon) const;
   QPainterPath ArcPath(const Record& r, bool pie) const;

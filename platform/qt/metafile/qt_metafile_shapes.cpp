@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/metafile/gdi.h"
+#include "platform/metafile/pixel_fill.h"
 #include "platform/metafile/record_words.h"
 #include "platform/pictures/raster_ops.h"
 #include "platform/qt/metafile/qt_metafile_painter.h"
@@ -117,8 +118,8 @@ void MetafilePainter::DrawPath(QPainterPath path, bool fill, bool stroke) {
     return;
   }
   // Another mix: the shape is drawn apart over the pixels it may cover (its box, widened by
-  // the pen and the smoothing of its edges, inside the image and the clip), then mixed with the
-  // picture pixel by pixel.
+  // the pen, inside the image and the clip) by the device's pixel rules, unsmoothed, then mixed
+  // with the picture pixel by pixel.
   const double reach = (stroke ? MakePen().widthF() : 0) + 2;
   QRect area = path.boundingRect()
                    .adjusted(-reach, -reach, reach, reach)
@@ -131,18 +132,44 @@ void MetafilePainter::DrawPath(QPainterPath path, bool fill, bool stroke) {
   if (area.isEmpty()) return;
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
-  {
+  if (fill && Fills()) FillByPixelRules(path, area, layer);
+  if (stroke) {
     QPainter painter(&layer);
-    painter.setRenderHints(painter_.renderHints());
     painter.translate(-area.topLeft());
-    if (dc_.Clip()) painter.setClipRegion(ClipRegion());
-    draw(painter);
+    StrokePath(painter, path);
   }
   MixLayer(area, layer);
 }
 
+// The brush over the pixels whose centres lie inside the path, its corners rounded to whole
+// pixels: shapes that share an edge share no pixel, however thin.
+void MetafilePainter::FillByPixelRules(const QPainterPath& path, QRect area, QImage& layer) const {
+  QImage brush(area.size(), QImage::Format_ARGB32_Premultiplied);
+  brush.fill(Qt::transparent);
+  {
+    QPainter painter(&brush);
+    painter.translate(-area.topLeft());
+    QPainterPath whole;
+    whole.addRect(area);
+    FillPath(painter, whole);
+  }
+  std::vector<std::vector<Point>> polygons;
+  for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+    auto& points = polygons.emplace_back();
+    points.reserve(static_cast<std::size_t>(polygon.size()));
+    for (const QPointF& p : polygon) points.push_back({p.x(), p.y()});
+  }
+  const PixelRect bounds{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  for (const PixelSpan& span : FillSpans(polygons, State().fill_mode == WINDING, bounds)) {
+    const int row = span.y - area.top();
+    const auto* from = reinterpret_cast<const QRgb*>(brush.constScanLine(row)) - area.left();
+    auto* to = reinterpret_cast<QRgb*>(layer.scanLine(row)) - area.left();
+    std::copy(from + span.left, from + span.right, to + span.left);
+  }
+}
+
 // Mixes a shape drawn apart over `area` with the picture by the binary raster operation: its
-// pixels (more than half covered) are the pattern, the picture's the destination.
+// pixels are the pattern, the picture's the destination.
 void MetafilePainter::MixLayer(QRect area, const QImage& layer) {
   const PixelRect cut{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
   const Region region = dc_.Clip() ? dc_.Clip()->Intersected(cut) : Region(cut);
