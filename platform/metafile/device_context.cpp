@@ -285,7 +285,8 @@ void DeviceContext::CreateDibPatternBrush(const MetafileRecord& r) {
   const std::string_view dib = BytesFrom(r, 2);
   if (const auto size = pictures::DibDeclaredSize(dib)) {
     const std::uint64_t bytes = std::uint64_t{4} * size->first * size->second;
-    if (account_.Fits(bytes) && account_.Spend(bytes / 4 * kDecodeWork)) {
+    if (account_.Fits(bytes) &&
+        account_.Spend(bytes / 4 * kDecodeWork + dib.size() * kDibByteWork)) {
       if (auto raster = DecodeBitmap(dib, Word(r, 1))) {
         brush.pattern = Held(std::move(*raster), bytes);
         if (brush.pattern) brush.style = BS_PATTERN;

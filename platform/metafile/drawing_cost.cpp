@@ -199,7 +199,7 @@ DrawingCost BlitCost(const MetafileRecord& r, DeviceContext& dc) {
   if (!size) return {};
   const auto pixels = static_cast<std::uint64_t>(size->first) * size->second;
   // The bitmap, and at most a part of it and that part mirrored.
-  cost.work += pixels * kDecodeWork;
+  cost.work += pixels * kDecodeWork + blit->dib.size() * kDibByteWork;
   cost.memory += 3 * 4 * pixels;
   const int part_width = std::min(std::abs(blit->source_width), size->first);
   const int part_height = std::min(std::abs(blit->source_height), size->second);

@@ -15,8 +15,10 @@ constexpr std::uint64_t kWorkBound = std::uint64_t{1} << 30;
 constexpr std::uint64_t kRecordWork = 64;
 // A pixel mixed by a raster operation other than a copy: drawn apart, then mixed pixel by pixel.
 constexpr std::uint64_t kRasterOpWork = 8;
-// A pixel of a bitmap decoded from a record.
+// A pixel of a bitmap decoded from a record, and a byte of its bits read: a run-length bitmap's
+// runs may be far more than its pixels (16 MB of them for a bitmap of 64 x 64).
 constexpr std::uint64_t kDecodeWork = 2;
+constexpr std::uint64_t kDibByteWork = 4;
 // A source pixel of a bitmap shrunk smoothly.
 constexpr std::uint64_t kScaleWork = 4;
 // A point of a path, flattened and sorted into edges, and a point of a wide pen's outline (its
