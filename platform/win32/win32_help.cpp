@@ -29,6 +29,17 @@ BOOL CALLBACK CloseWindowOf(HWND window, LPARAM process) {
   return TRUE;
 }
 
+BOOL CALLBACK RaiseWindowOf(HWND window, LPARAM process) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != static_cast<DWORD>(process) || !IsWindowVisible(window) ||
+      GetWindow(window, GW_OWNER) != nullptr)
+    return TRUE;
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+  return FALSE;
+}
+
 }  // namespace
 
 Win32Help::~Win32Help() {
@@ -44,6 +55,7 @@ tz::BOOL Win32Help::WinHelpA(tz::HWND hwnd, const char* help_file, tz::UINT comm
   if (command != HELP_CONTENTS || help_file == nullptr) return FALSE;
   const std::wstring file = WideOf(help_file);
   if (file.empty()) return FALSE;
+  if (BringForward()) return TRUE;
   if (IsFile(file) && Open(Native(hwnd), file)) return TRUE;
   const std::wstring manual = ManualOf(file);
   return IsFile(manual) && Open(Native(hwnd), manual);
@@ -62,6 +74,16 @@ bool Win32Help::Open(HWND owner, const std::wstring& file) {
   // A handler that passed the file on to a program already running leaves no process.
   if (info.hProcess != nullptr) opened_.push_back(info.hProcess);
   return true;
+}
+
+// Brings the window of a program that help started forward; true while one still runs.
+bool Win32Help::BringForward() {
+  for (HANDLE process : opened_) {
+    if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT) continue;
+    EnumWindows(RaiseWindowOf, static_cast<LPARAM>(GetProcessId(process)));
+    return true;
+  }
+  return false;
 }
 
 void Win32Help::CloseOpened() {

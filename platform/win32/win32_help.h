@@ -18,13 +18,15 @@ class Win32Help : public tz::platform::Help {
   Win32Help& operator=(const Win32Help&) = delete;
 
   // HELP_CONTENTS opens the help file when it exists and its kind has a handler, else the
-  // manual; false when neither opens. HELP_QUIT asks the programs that help started and that
-  // still run to close their windows, and is always accepted.
+  // manual; false when neither opens. While a program that help started still runs, it is
+  // brought forward instead of starting another. HELP_QUIT asks the programs that help started and
+  // that still run to close their windows, and is always accepted.
   tz::BOOL WinHelpA(tz::HWND hwnd, const char* help_file, tz::UINT command,
                     std::uintptr_t data) override;
 
  private:
   bool Open(HWND owner, const std::wstring& file);
+  bool BringForward();
   void CloseOpened();
 
   std::vector<HANDLE> opened_;  // the processes that help started, until help closes

@@ -199,6 +199,31 @@ class WindowsProgram(unittest.TestCase):
         return ink
 
     # -- scenarios ------------------------------------------------------------------------
+    def test_executable_carries_its_icons_manifest_and_version(self):
+        exe = os.path.join(self.program, "Tazel.exe")
+
+        def resource(*args):
+            return subprocess.run(["wrestool", *args, exe], stdout=subprocess.PIPE,
+                                  check=True).stdout
+        listing = resource("-l").decode()
+        for kind, type_id in (("version", 16), ("manifest", 24), ("icon group", 14)):
+            self.assertIn("--type=%d " % type_id, listing, "its %s resource" % kind)
+        # The icon group, as an icon file.
+        icon = os.path.join(self.desktop.tmp, "Tazel-resource.ico")
+        with open(icon, "wb") as f:
+            f.write(resource("-x", "--type=14"))
+        entries = subprocess.run(["icotool", "-l", icon], stdout=subprocess.PIPE,
+                                 check=True).stdout.decode()
+        widths = sorted(int(w.split("=")[1]) for w in entries.split() if w.startswith("--width="))
+        self.assertEqual(widths, [16, 32, 48, 256])
+        manifest = resource("-x", "--raw", "--type=24").decode()
+        for setting in ("PerMonitorV2", "longPathAware", "supportedOS"):
+            self.assertIn(setting, manifest)
+        version = resource("-x", "--raw", "--type=16").decode("utf-16-le", errors="replace")
+        for text in ("ProductName", "Tazel", "ProductVersion"):
+            self.assertIn(text, version)
+
+    # -- scenarios ------------------------------------------------------------------------
     def test_default_frame_menu_drag_and_exit(self):
         d = self.desktop
         proc, wid, g = self.start()
@@ -208,6 +233,18 @@ class WindowsProgram(unittest.TestCase):
         moved = harness.wait_for(lambda: d.geometry(wid), lambda h: (h.x, h.y) == (g.x + 100, g.y + 60),
                                  timeout=30, what="the frame to follow the drag by (100, 60)")
         self.exit(proc, moved)
+
+    def test_quick_click_starts_no_move(self):
+        d = self.desktop
+        proc, wid, g = self.start()
+        # A press and release with no time between them: the frame must not follow the pointer.
+        d.click(g.x + 60, g.y + 40)
+        d.xdotool("mousemove", "--sync", g.x + 160, g.y + 120)
+        # The menu opens once every input before it is handled: the frame is still in place.
+        self.open_menu(g, at=(g.x + 160, g.y + 120))
+        self.assertEqual((d.geometry(wid).x, d.geometry(wid).y), (g.x, g.y))
+        d.key("Escape")
+        self.exit(proc, g)
 
     def test_picture_through_the_real_open_dialog(self):
         d = self.desktop
@@ -523,6 +560,68 @@ class WindowsProgram(unittest.TestCase):
         self.assertIn(windows_path(os.path.join(self.program, "Tazel.exe")), info)
         self.assertIn("ShellLink Sample", info)
         self.exit(proc, g)
+
+    def prefix_file(self, *tail):
+        """Paths in the prefix's drive C that end in `tail`, in any case ("StartUp")."""
+        found = []
+        end = os.path.join(*tail).lower()
+        for root, _, files in os.walk(os.path.join(self.desktop.env["WINEPREFIX"], "drive_c")):
+            found += [os.path.join(root, f) for f in files
+                      if os.path.join(root, f).lower().endswith(end)]
+        return found
+
+    def test_installer_installs_per_user_and_a_startup_shortcut_brings_the_frame_back(self):
+        d = self.desktop
+        setup = d.start(["wine", os.path.join(BUILD, "Tazel-setup.exe"), "/S"])
+        self.assertEqual(d.wait_exit(setup, timeout=120, what="the silent installer"), 0)
+        program = harness.wait_for(lambda: self.prefix_file("AppData", "Local", "Programs",
+                                                            "Tazel", "Tazel.exe"),
+                                   timeout=30, what="Tazel.exe in %LOCALAPPDATA%\\Programs")[0]
+        folder = os.path.dirname(program)
+        self.assertTrue(os.path.exists(os.path.join(folder, "Tazel.html")), "the manual beside it")
+        entry = harness.wait_for(lambda: self.prefix_file("Start Menu", "Programs", "Tazel.lnk"),
+                                 timeout=30, what="the Start menu entry")[0]
+        # Started from the Start menu entry; a shortcut to it made in the startup folder.
+        self.addCleanup(self.end_wine)
+        proc = d.start(["wine", "start", "/unix", entry])
+        wid = d.find_window(wm_class=CLASS, timeout=60)
+        g = d.geometry(wid)
+        d.wait_painted(g, timeout=60)
+        dg = self.open_shortcut_dialog(g)
+        startup_option = DIALOG_CONTROLS[4]
+        d.click(dg.x + (startup_option[1] + 300) // TWIPS, dg.y + (startup_option[2] + 150) // TWIPS)
+        d.click(dg.x + (TXT_NAME[1] + 200) // TWIPS, dg.y + (TXT_NAME[2] + 150) // TWIPS)
+        d.xdotool("type", "--delay", "50", "Frame")
+        d.click(dg.x + (2400 + 600) // TWIPS, dg.y + (4020 + 270) // TWIPS)
+        self.wait_titled("The Tazel")
+        d.key("Return")
+        self.wait_titled("The Tazel")
+        d.key("Return")
+        link = harness.wait_for(lambda: self.prefix_file("Startup", "Frame.lnk"), timeout=30,
+                                what="Frame.lnk in the startup folder")[0]
+        info = subprocess.run(["lnkinfo", "-c", "windows-" + self.CODEPAGE[2:], link],
+                              stdout=subprocess.PIPE, check=True).stdout.decode(errors="replace")
+        self.assertIn("\\Programs\\Tazel\\Tazel.exe", info)
+        del proc
+        self.end_wine()
+        # Wine's log-on starts what the startup folder holds.
+        boot = d.start(["wineboot"])
+        d.wait_exit(boot, timeout=120, what="wineboot, Wine's log-on")
+        wid = d.find_window(wm_class=CLASS, timeout=60)
+        d.wait_painted(d.geometry(wid), timeout=60, what="the frame started at log-on")
+        self.end_wine()
+        # The uninstaller, run in place so that it is waited for, removes the program and its
+        # Start menu entry.
+        uninstall = d.start(["wine", os.path.join(folder, "Uninstall.exe"), "/S",
+                             "_?=" + self.windows_folder(folder)])
+        self.assertEqual(d.wait_exit(uninstall, timeout=120, what="the uninstaller"), 0)
+        self.assertFalse(os.path.exists(program), "Tazel.exe removed")
+        self.assertFalse(os.path.exists(entry), "the Start menu entry removed")
+
+    def windows_folder(self, path):
+        """The Windows path of a folder in the prefix's drive C."""
+        drive_c = os.path.join(self.desktop.env["WINEPREFIX"], "drive_c")
+        return "C:" + path[len(drive_c):].replace("/", "\\")
 
 
 class EnglishWindowsProgram(WindowsProgram):
