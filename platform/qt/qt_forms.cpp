@@ -115,7 +115,7 @@ void AddMenuItems(QMenu& menu, forms::MenuItem& parent,
 
 QtFormPeer::QtFormPeer(forms::Form& form) : form_(form) {
   window_ = new FormWindow(*this, FlagsOf(form), DrawsOwnBorder(form) ? kSizableBorder : 0);
-  window_->setWindowTitle(ToQString(form.Caption()));
+  SetTitle();
   window_->setFont(ToQFont(form.Font()));
   if (!form.Style().ShowInTaskbar) {
     x11::SetStatesBeforeShow(window_->winId(),
@@ -332,7 +332,7 @@ void QtFormPeer::Changed(forms::Control& control, forms::Change what) {
       widget->setEnabled(control.Enabled());
       break;
     case forms::Change::Caption:
-      if (&control == &form_) window_->setWindowTitle(ToQString(form_.Caption()));
+      if (&control == &form_) SetTitle();
       if (auto* c = dynamic_cast<forms::CaptionedControl*>(&control)) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
           button->setText(ToQString(c->Caption()));
@@ -382,6 +382,13 @@ void QtFormPeer::Changed(forms::Control& control, forms::Change what) {
       }
       break;
   }
+}
+
+void QtFormPeer::SetTitle() {
+  window_->setWindowTitle(ToQString(form_.Caption()));
+  // The toolkit names a window without a caption after the program in _NET_WM_NAME, and leaves
+  // WM_NAME, which older tools and managers read, empty.
+  x11::CopyNetWmNameToWmName(window_->winId());
 }
 
 void QtFormPeer::ShowWithoutActivating() {

@@ -59,6 +59,8 @@ class QtFormPeer : public forms::FormPeer {
   void MoveResizeLoopEnded();
 
  private:
+  // The window's title, the form's caption, the same in _NET_WM_NAME and WM_NAME.
+  void SetTitle();
   void CreateControls();
   QWidget* CreateWidget(forms::Control& control, QWidget* parent);
   void ApplyGeometry(forms::Control& control);

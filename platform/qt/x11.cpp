@@ -461,6 +461,18 @@ std::string Title(Window window) {
   return title;
 }
 
+void CopyNetWmNameToWmName(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  std::string name =
+      StringProperty(display, window, "_NET_WM_NAME", AtomOf(display, "UTF8_STRING"));
+  char* list[] = {name.data()};
+  XTextProperty property{};
+  if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) != Success) return;
+  XSetWMName(display, window, &property);
+  XFree(property.value);
+}
+
 std::string ClassName(Window window) {
   Display* display = XDisplay();
   if (display == nullptr) return {};

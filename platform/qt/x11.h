@@ -77,6 +77,8 @@ std::optional<Placement> UnmanagedPlacement(Window window);
 
 // Managed top-level windows (_NET_CLIENT_LIST), else the root window's mapped children.
 std::vector<Window> TopLevelWindows();
+// Writes the window's _NET_WM_NAME into its WM_NAME too.
+void CopyNetWmNameToWmName(Window window);
 // The window's title (_NET_WM_NAME, else WM_NAME) in UTF-8, and its WM_CLASS class.
 std::string Title(Window window);
 std::string ClassName(Window window);

@@ -123,6 +123,9 @@ class TilingManagerTest(unittest.TestCase):
             g = harness.wait_for(frame.geometry, lambda g: (g.width, g.height) == (282, 182), 30,
                                  "the frame floating at its own size, not tiled")
             self.assertLess(abs(g.x - 371) + abs(g.y - 293), 40, "near its own place: %s" % (g,))
+            container = d.geometry(d.parent(frame.wid))
+            self.assertEqual(container[:4], g[:4], "i3 draws no border or title around it")
+            self.assertEqual(d.xprop(frame.wid, "WM_NAME"), d.xprop(frame.wid, "_NET_WM_NAME"))
             frame.drag_by(40, 30)
             frame.alive()
 
