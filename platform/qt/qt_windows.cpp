@@ -183,7 +183,11 @@ QtWindows::~QtWindows() {
 
 void QtWindows::ApplyLayersAgain() {
   for (const auto& [hwnd, parent] : parents_) {
-    if (parent == 0 || QtForms::PeerOf(hwnd) == nullptr) continue;
+    if (QtForms::PeerOf(hwnd) == nullptr) continue;
+    if (parent == 0) {
+      Unpin(hwnd, false);
+      continue;
+    }
     x11::ChangeStates(static_cast<x11::Window>(hwnd), kPinnedStates, true);
     x11::SetDesktop(static_cast<x11::Window>(hwnd), x11::kAllDesktops);
     ipc_sticky_.Request(static_cast<x11::Window>(hwnd), true);
@@ -270,16 +274,23 @@ HWND QtWindows::SetParent(HWND child, HWND new_parent) {
     x11::ChangeStates(window, kPinnedStates, true);
     x11::SetDesktop(window, x11::kAllDesktops);
     ipc_sticky_.Request(window, true);
-  } else if (previous != 0) {
-    x11::ChangeStates(window, {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY"}, false);
-    if (peer->Model().Style().ShowInTaskbar) {
-      x11::ChangeStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, false);
-    }
-    x11::SetDesktop(window, x11::CurrentDesktop());
-    ipc_sticky_.Request(window, false);
+  } else {
+    Unpin(child, previous != 0);
+    if (previous != 0) ipc_sticky_.Request(window, false);
   }
   layer_check_.Expect(window, LayerOf(child));
   return previous;
+}
+
+void QtWindows::Unpin(HWND hwnd, bool was_pinned) {
+  const auto window = static_cast<x11::Window>(hwnd);
+  x11::ChangeStates(window, {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY"}, false);
+  if (QtForms::PeerOf(hwnd)->Model().Style().ShowInTaskbar) {
+    x11::ChangeStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, false);
+  }
+  if (was_pinned || x11::Desktop(window) == x11::kAllDesktops) {
+    x11::SetDesktop(window, x11::CurrentDesktop());
+  }
 }
 
 BOOL QtWindows::SetWindowPos(HWND hwnd, HWND insert_after, int, int, int, int, UINT flags) {

@@ -42,6 +42,10 @@ class QtWindows : public platform::WindowSystem {
   Layer LayerOf(HWND hwnd) const;
   // Asks a window manager that started under the frames for the layers they were given.
   void ApplyLayersAgain();
+  // Takes away every state of the pinned mode, whatever the window's mode was and whatever an
+  // earlier window manager left in its properties: kwin keeps a sticky state that xfwm4 set
+  // (it has one workspace), and xfwm4 reads it back when it takes over again.
+  void Unpin(HWND hwnd, bool was_pinned);
 
   std::map<HWND, LONG> styles_;
   std::map<HWND, HWND> parents_;  // the desktop window a frame is pinned to

@@ -37,9 +37,10 @@ WINDOW_MANAGERS = {
     "jwm": ["jwm"],
     # xfwm4 waits long for the settings service without a session bus.
     "xfwm4": ["dbus-run-session", "xfwm4"],
+    "kwin_x11": ["dbus-run-session", "kwin_x11"],
 }
 # The ones that announce themselves through _NET_SUPPORTING_WM_CHECK.
-EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm", "xfwm4"}
+EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm", "xfwm4", "kwin_x11"}
 
 
 # The frame's popup menu: each command's caption and the keys that choose it once the menu

@@ -3,7 +3,8 @@ decorate it anyway: dragged under twm and awesome's default configuration,
 floated and dragged under i3,
 kept pinned when openbox is replaced, still dragged after openbox is killed,
 left where openbox or fluxbox moved it when either is killed mid-drag, its
-dialogs given the focus once icewm is killed,
+dialogs given the focus once icewm is killed, in mode 1 and on one
+workspace only after xfwm4 -> kwin_x11 -> xfwm4 with mode 1 chosen under kwin,
 left minimised or on the workspace left while the program still watches its map,
 given the mode chosen before a manager started, and never left at a border
 dragged down to a few pixels; its own resize loop keeps the opposite corner.
@@ -74,7 +75,7 @@ class Frame:
         the question (Yes) and to the save dialog (the proposed name). Returns the
         position and picture size line of the file written."""
         before = set(os.listdir(self.appdir))
-        self.d.menu(self.wid, "Down", "Right", "Down", "Down", "Return")
+        self.choose("Tazelﾃﾞｰﾀの保存")
         for title in ("The Tazel", "データの保存"):
             self.d.wait_titled(self.proc, '"%s"' % title, "the window %s" % title, active=False)
             self.d.key("Return")
@@ -141,6 +142,24 @@ class ManagerLifeTest(unittest.TestCase):
             frame.wait_state("_NET_WM_STATE_BELOW", what=" after openbox --replace")
             after = frame.geometry()
             self.assertEqual(after[:4], before[:4], "place and size kept")
+            frame.alive()
+
+    def test_mode_chosen_in_a_replacement_chain_clears_the_pinned_states(self):
+        with harness.Desktop(wm="xfwm4") as d:
+            frame = Frame(self, d, mode=3)
+            frame.wait_state("_NET_WM_STATE_STICKY", what=" pinned under xfwm4")
+            d.start_wm("kwin_x11", replace=True)
+            frame.wait_managed()
+            frame.wait_state("_NET_WM_STATE_BELOW", what=" pinned under kwin_x11")
+            frame.choose("常に手前に表示")
+            frame.wait_state("_NET_WM_STATE_ABOVE", what=" in mode 1 under kwin_x11")
+            d.start_wm("xfwm4", replace=True)
+            frame.wait_managed()
+            frame.wait_state("_NET_WM_STATE_STICKY", present=False, what=" back under xfwm4")
+            harness.wait_for(lambda: d.xprop(frame.wid, "_NET_WM_DESKTOP"),
+                             lambda v: v == d.xprop("root", "_NET_CURRENT_DESKTOP"), 30,
+                             "the mode-1 frame on the current workspace only")
+            frame.wait_state("_NET_WM_STATE_ABOVE", what=" back under xfwm4")
             frame.alive()
 
     def test_killed_manager_leaves_the_drag_and_resize_to_the_frame(self):
