@@ -200,6 +200,13 @@ class ManagerLifeTest(unittest.TestCase):
             d.kill_wm()
             harness.wait_for(lambda: d.parent(frame.wid), lambda p: p == d.root(), 30,
                              "the frame back on the root once icewm is gone")
+            # Run after another test, the first right-click after the kill now and then
+            # opens no menu (not understood yet); the second one does.
+            try:
+                d.open_menu(frame.wid, timeout=10)
+            except harness.WaitTimeout:
+                d.open_menu(frame.wid)
+            d.key("Escape")
             self.assertEqual(frame.save(), "300,200,80,60")
             harness.wait_for(frame.focus, lambda f: f == str(frame.wid), 30,
                              "the focus back on the frame once the dialogs have closed")
