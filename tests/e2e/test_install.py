@@ -131,13 +131,10 @@ class InstallTest(unittest.TestCase):
         proc = self.d.start(exec_argv(entry["Exec"]), cwd=self.d.env["HOME"])
         return proc, self.d.find_window(proc, wm_class="tazel")
 
-    def open_menu(self, wid):
+    def choose(self, wid, item):
+        """Chooses `item` from the popup menu opened at the frame's centre."""
         g = self.d.geometry(wid)
-        before = self.d.popups()
-        self.d.click(g.x + g.width // 2, g.y + g.height // 2, button=3)
-        menu, mg = self.d.wait_new_popup(before)
-        self.d.wait_painted(mg, what="the popup menu to be painted")
-        return menu
+        self.d.choose(wid, item, at=(g.x + g.width // 2, g.y + g.height // 2))
 
     def answer_next_window(self, proc, before, key, what):
         """Waits for a new mapped window of proc (a message box, a dialog), then presses key."""
@@ -149,8 +146,7 @@ class InstallTest(unittest.TestCase):
         self.d.wait_closed(wid, what=what + " to close on " + key)
 
     def exit_frame(self, proc, wid):
-        self.open_menu(wid)
-        self.d.key("Up", "Return")  # the last item, 終　了
+        self.choose(wid, "終　了")
         self.assertEqual(self.d.wait_exit(proc, 30, "the frame to exit"), 0, self.d.log(proc))
 
     def test_install_save_reinstall_and_uninstall_keeping_the_users_files(self):
@@ -173,16 +169,14 @@ class InstallTest(unittest.TestCase):
         # bin/tazel finds it only if the program's folder is share/tazel.
         picture = os.path.join(self.d.env["HOME"], "Pictures", "green.bmp")
         harness.write_bmp(picture, 40, 30, (0, 255, 0))
-        with open(os.path.join(self.appdir, "TData01.tzd"), "wb") as f:
-            f.write(("%s\r\n100,50,40,30\r\n2\r\n255\r\n" % picture).encode())
+        harness.write_frame_data(os.path.join(self.appdir, "TData01.tzd"), picture)
         proc = self.d.start([command, "TData01.tzd"], cwd=self.d.env["HOME"])
         wid = self.d.find_window(proc, wm_class="tazel")
         g = self.d.geometry(wid)
         self.assertEqual((g.x, g.y), (100, 50), "the frame of TData01.tzd in share/tazel")
 
         # Saved through the real menu, the next frame data file lands in share/tazel.
-        self.open_menu(wid)
-        self.d.key("Down", "Right", "Up", "Return")  # 読込み，保存 > the last item, Tazelﾃﾞｰﾀの保存
+        self.choose(wid, "Tazelﾃﾞｰﾀの保存")
         self.answer_next_window(proc, [wid], "Return", "the question before saving")
         self.answer_next_window(proc, [wid], "Return", "the save dialog")
         saved = os.path.join(self.appdir, "TData02.tzd")
@@ -231,8 +225,7 @@ class InstallTest(unittest.TestCase):
     def test_help_item_shows_the_installed_manual_in_a_window_of_its_own(self):
         self.install_on_desktop()
         proc, wid = self.start_from_launcher()
-        self.open_menu(wid)
-        self.d.key(*["Down"] * 5, "Return")  # the fifth item (separators are skipped): ヘルプ
+        self.choose(wid, "ヘルプ")
 
         def help_windows():
             if proc.poll() is not None:
@@ -265,8 +258,7 @@ class InstallTest(unittest.TestCase):
         self.addCleanup(lambda: harness.running(pid) and os.kill(pid, signal.SIGTERM))
         self.assertEqual(os.readlink("/proc/%d/cwd" % pid), self.appdir, "the frame's folder")
 
-        self.open_menu(wid)
-        self.d.key("Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+        self.choose(wid, "ｼｮｰﾄｶｯﾄの作成")
         dialog = harness.wait_for(
             lambda: [w for w in self.d.windows(pid) if self.d.geometry(w).mapped
                      and self.d.xprop(w, "_NET_WM_NAME") == '"ｼｮｰﾄｶｯﾄの作成"'], bool, 30,
@@ -285,8 +277,7 @@ class InstallTest(unittest.TestCase):
         harness.wait_for(lambda: os.path.exists(link), bool, 30, link + " to be written")
         self.answer_next_window(launched, [wid, dialog], "Return",
                                 "the message that the shortcut was made")
-        self.open_menu(wid)
-        self.d.key("Up", "Return")  # 終　了
+        self.choose(wid, "終　了")
         harness.wait_for(lambda: harness.running(pid), lambda alive: not alive, 30,
                          "the frame started by gio launch to exit")
 

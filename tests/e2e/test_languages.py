@@ -129,8 +129,7 @@ class ShiftJisPictureTest(LanguageTest):
         # (Python's cp932 writes 髙 as EE E0, the NEC-selected copy; Windows as FB FC.)
         line1 = os.fsencode(self.appdir) + (b"/\x97\xb7\x8d\x73\x81\x60\x8b\x9e\x93\x73"
                                              b"\x81\x61\x87\x40\xfb\xfc.bmp")
-        with open(os.path.join(self.appdir, "seed.tzd"), "wb") as f:
-            f.write(line1 + b"\r\n300,150,40,30\r\n2\r\n255\r\n")
+        harness.write_frame_data(os.path.join(self.appdir, "seed.tzd"), line1, "300,150,40,30")
         proc, self.frame = self.start("seed.tzd")
         self.wait_picture(self.frame, "the frame restored with %s" % name)
 
@@ -139,7 +138,7 @@ class ShiftJisPictureTest(LanguageTest):
         data = harness.wait_for(lambda: os.path.exists(saved) and read_bytes(saved), bool, 30,
                                 "TData01.tzd written")
         self.assertEqual(data.split(b"\r\n")[0], line1, "the path as the Windows program wrote it")
-        self.d.menu(self.frame, "Up", "Return")  # 終　了
+        self.d.choose(self.frame, "終　了")
         self.assertEqual(self.d.wait_exit(proc), 0)
 
 

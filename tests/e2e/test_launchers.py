@@ -78,8 +78,8 @@ class JapaneseLauncherTest(LauncherTest):
     def test_japanese_shortcut_starts_its_frame_through_the_launcher(self):
         picture = os.path.join(self.appdir, "緑.bmp")
         harness.write_bmp(picture, 40, 30, GREEN)
-        with open(os.path.join(self.appdir, "日本語.tzd"), "wb") as f:
-            f.write(("%s\r\n300,150,40,30\r\n2\r\n255\r\n" % picture).encode("cp932"))
+        harness.write_frame_data(os.path.join(self.appdir, "日本語.tzd"), picture, "300,150,40,30",
+                                 encoding="cp932")
         self.start()
         dialog = self.make_shortcut("額縁é", 0, "日本語.tzd")
         desktop = os.path.join(self.d.env["HOME"], "Desktop")

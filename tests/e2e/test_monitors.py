@@ -72,8 +72,8 @@ class MonitorCases:
             self.d.wait_exit(proc)
 
     def restore(self, line2):
-        with open(os.path.join(self.appdir, "frame.tzd"), "wb") as f:
-            f.write(b"%s\r\n%s\r\n2\r\n8388608\r\n" % (self.picture.encode(), line2.encode()))
+        harness.write_frame_data(os.path.join(self.appdir, "frame.tzd"), self.picture, line2, 2,
+                                 8388608)
         return self.start("frame.tzd")
 
     def outer(self, wid):
@@ -96,7 +96,7 @@ class MonitorCases:
         self.d.xdotool("windowmove", "--sync", wid, *self.MOVED)
         g = harness.wait_for(lambda: self.d.geometry(wid), lambda g: (g.x, g.y) == self.MOVED,
                              30, "the frame to move to %s" % (self.MOVED,))
-        self.d.menu(wid, "Down", "Right", "Down", "Down", "Return")  # Tazelﾃﾞｰﾀの保存
+        self.d.choose(wid, "Tazelﾃﾞｰﾀの保存")
         box = self.d.wait_titled(proc, BOX_TITLE, "the message box of a save without a picture",
                                  active=False)
         bx, by = centre(self.outer(box))
@@ -119,7 +119,7 @@ class MonitorCases:
         for line2, picture in self.FITTED:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
-                self.d.menu(wid, "Down", "Right", "Return")  # 絵の読込み
+                self.d.choose(wid, "絵の読込み")
                 dialog = self.d.wait_titled(proc, '"絵の参照"', "the open dialog", active=False)
                 self.d.xdotool("type", "--delay", "30", "big.bmp")
                 self.d.key("Return")
@@ -132,7 +132,7 @@ class MonitorCases:
         for line2, monitor in self.DIALOGS:
             with self.subTest(line2=line2):
                 proc, wid = self.restore(line2)
-                self.d.menu(wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+                self.d.choose(wid, "ｼｮｰﾄｶｯﾄの作成")
                 dialog = self.d.wait_titled(proc, DIALOG_TITLE, "the shortcut dialog",
                                             active=False)
                 x, y, w, h = self.outer(dialog)

@@ -28,8 +28,7 @@ class ShortcutTest(unittest.TestCase):
         self.program = harness.copy_program(self.appdir, PROGRAM)
         picture = os.path.join(self.appdir, "blue.bmp")
         harness.write_bmp(picture, 40, 30, BLUE)
-        with open(os.path.join(self.appdir, "My Frame.tzd"), "wb") as f:
-            f.write(("%s\r\n130,90,40,30\r\n2\r\n255\r\n" % picture).encode())
+        harness.write_frame_data(os.path.join(self.appdir, "My Frame.tzd"), picture, "130,90,40,30")
 
     def make_shortcut(self, name, place, folder="", data="My Frame.tzd"):
         r = subprocess.run([MAKER, self.appdir, name, str(place), folder, data], env=self.d.env,

@@ -38,13 +38,8 @@ class ShortcutDialogTest(unittest.TestCase):
                          "the frame to move to (20, 20)")
 
     def open_dialog(self, already_open=False):
-        """Chooses ｼｮｰﾄｶｯﾄの作成 (the fourth item) from the frame's popup menu."""
-        g = self.d.geometry(self.frame)
-        before = self.d.popups()
-        self.d.click(g.x + 6, g.y + 6, button=3)
-        popup, menu = self.d.wait_new_popup(before)
-        self.d.wait_painted(menu, what="the popup menu")
-        self.d.key("Down", "Down", "Down", "Down", "Return")
+        """Chooses ｼｮｰﾄｶｯﾄの作成 from the frame's popup menu."""
+        popup, _ = self.d.menu(self.frame, *harness.MENU["ｼｮｰﾄｶｯﾄの作成"])
         if already_open:  # the open dialog is brought back, not mapped anew
             self.d.wait_closed(popup, what="the popup menu to close")
             return harness.wait_for(lambda: self.d.titled(self.proc, DIALOG_TITLE), bool, 30,
@@ -200,11 +195,11 @@ class InFrontOfAFrameInFrontTest(unittest.TestCase):
                 proc = d.start([harness.copy_program(appdir, PROGRAM)], cwd=appdir)
                 frame = d.find_window(proc, wm_class="tazel")
                 d.wait_painted(d.geometry(frame), what="the frame")
-                d.menu(frame, "Down", "Down", "Right", "Return")  # 常に手前に表示
+                d.choose(frame, "常に手前に表示")
                 harness.wait_for(lambda: d.xprop(frame, "_NET_WM_STATE") or "",
                                  lambda s: "_NET_WM_STATE_ABOVE" in s, 30, "the frame in front")
                 g = d.geometry(frame)
-                d.menu(frame, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+                d.choose(frame, "ｼｮｰﾄｶｯﾄの作成")
                 dialog = d.wait_titled(proc, DIALOG_TITLE, "the shortcut dialog")
 
                 def dialog_over_frame():

@@ -270,9 +270,9 @@ class WaylandTest(unittest.TestCase):
         return frame
 
     def check_dialog_over_frame_in_front(self, frame):
-        frame.v.menu(frame.wid, "Down", "Down", "Right", "Return")  # 常に手前に表示
+        frame.v.choose(frame.wid, "常に手前に表示")
         g = frame.geometry()
-        frame.v.menu(frame.wid, "Down", "Down", "Down", "Down", "Return")  # ｼｮｰﾄｶｯﾄの作成
+        frame.v.choose(frame.wid, "ｼｮｰﾄｶｯﾄの作成")
         dialog = frame.v.wait_titled(frame.proc, DIALOG_TITLE, "the shortcut dialog")
         dg = frame.v.geometry(dialog)
         # Where dialog and frame overlap, the screen shows the dialog.
@@ -287,7 +287,7 @@ class WaylandTest(unittest.TestCase):
         frame.v.wait_titled(frame.proc, BOX_TITLE, "the name message")
 
     def pin_behind(self, frame):
-        frame.v.menu(frame.wid, "Down", "Down", "Right", "Down", "Down", "Return")
+        frame.v.choose(frame.wid, "常に背面に表示")
 
     def check_kept_behind_everywhere(self, frame, manager):
         """What an X11 window manager with layers and workspaces shows of a pinned frame."""
