@@ -19,10 +19,13 @@ std::optional<std::string_view> PictureSource::At(std::uint64_t offset, std::siz
 }
 
 std::string_view PictureSource::From(std::uint64_t offset, std::size_t most) {
-  if (offset >= size_) return {};
-  const std::size_t count =
-      static_cast<std::size_t>(std::min<std::uint64_t>({size_ - offset, most, kWindowBytes}));
-  return At(offset, count).value_or(std::string_view());
+  if (offset >= size_ || most == 0) return {};
+  if (!file_) return memory_.substr(static_cast<std::size_t>(offset), most);
+  // What the window already holds from `offset` is enough: asking for a whole window from every
+  // offset would read the file again at each step of a reader that moves a little at a time.
+  const bool inside = offset >= window_start_ && offset - window_start_ < window_.size();
+  if (!inside && !Fill(offset, 1)) return {};
+  return std::string_view(window_).substr(static_cast<std::size_t>(offset - window_start_), most);
 }
 
 // Reads the window anew from `offset`: at least `count` bytes, and as many more of the file as

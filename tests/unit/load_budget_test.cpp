@@ -66,6 +66,34 @@ TEST(LoadBudgetTest, AFileIsReadInPiecesNeverWhole) {
   EXPECT_LT(budget.PeakMemory(), file.size() / 2);
 }
 
+// A reader that steps through a file a few bytes at a time (as the JPEG marker scan does)
+// reads each part of it once, not a whole window again at every step.
+TEST(LoadBudgetTest, SmallStepsReadEachWindowOnce) {
+  struct CountingReader : platform::FileReader {
+    std::string bytes;
+    int* reads;
+    std::uint64_t Size() const override { return bytes.size(); }
+    std::optional<std::size_t> Read(std::uint64_t offset, char* buffer,
+                                    std::size_t count) override {
+      ++*reads;
+      const std::size_t n = std::min<std::size_t>(count, bytes.size() - offset);
+      bytes.copy(buffer, n, offset);
+      return n;
+    }
+  };
+  int reads = 0;
+  auto reader = std::make_unique<CountingReader>();
+  reader->bytes.assign(3 * PictureSource::kWindowBytes + 5, '\x7F');
+  reader->reads = &reads;
+  LoadBudget budget;
+  PictureSource source(std::move(reader), budget);
+  // Each step takes what the window holds from `at` and moves 100 bytes on.
+  std::uint64_t at = 0;
+  while (!source.From(at).empty()) at += 100;
+  EXPECT_GE(at, 3 * PictureSource::kWindowBytes + 5);
+  EXPECT_LE(reads, 5);
+}
+
 // Scans that would touch billions of blocks are refused from their headers, before libjpeg
 // holds anything; the same kind of file at a small size is shown.
 TEST(LoadBudgetTest, JpegsOfTooManyScansOverTheirBlocksAreRefusedBeforeDecoding) {
