@@ -1,10 +1,14 @@
 // The shared decoders' headers come before the system's, whose macros take some of their names.
 #include "platform/files.h"
+#include "platform/metafile/check.h"
 #include "platform/pictures/jpeg_decoder.h"
 #include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/shrink.h"
+#include "platform/runtime.h"
 
 #include "platform/win32/win32_picture.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace win32 {
@@ -23,7 +27,33 @@ bool SharedDecoderTakes(std::string_view bytes) {
          (StartsWith(bytes, "\xFF\xD8\xFF") && tz::pictures::JpegDecoding());
 }
 
-tz::platform::PictureRef LoadSystemPicture(std::string_view bytes) {
+// A metafile by its first bytes: the placeable header's key, or a metafile header (memory or
+// disk type, nine words long).
+bool LooksLikeMetafile(std::string_view bytes) {
+  return StartsWith(bytes, "\xD7\xCD\xC6\x9A") ||
+         StartsWith(bytes, std::string_view("\x01\x00\x09\x00", 4)) ||
+         StartsWith(bytes, std::string_view("\x02\x00\x09\x00", 4));
+}
+
+// The system's player cannot be bounded while it plays, so a metafile is first counted by the
+// shared player's accountant, at the size the frame will show it: one that would take more than
+// the work bound or the memory budget never reaches the system.
+bool MetafileWithinBounds(std::string_view bytes, int fit_width, int fit_height) {
+  const std::optional<tz::pictures::Metafile> metafile = tz::pictures::ParseMetafile(bytes);
+  if (!metafile) return false;
+  const tz::platform::ScreenInfo& screen = tz::platform::Screen();
+  const auto natural_width =
+      static_cast<int>(std::lround(metafile->width_twips / screen.TwipsPerPixelX()));
+  const auto natural_height =
+      static_cast<int>(std::lround(metafile->height_twips / screen.TwipsPerPixelY()));
+  const tz::pictures::Size shown =
+      tz::pictures::FittedSize(natural_width, natural_height, fit_width, fit_height);
+  return tz::metafile::CheckMetafile(*metafile, shown.width, shown.height);
+}
+
+tz::platform::PictureRef LoadSystemPicture(std::string_view bytes, int fit_width, int fit_height) {
+  if (LooksLikeMetafile(bytes) && !MetafileWithinBounds(bytes, fit_width, fit_height))
+    return nullptr;
   HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (memory == nullptr) return nullptr;
   std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
@@ -116,7 +146,7 @@ tz::platform::PictureRef FromDecoded(std::optional<tz::pictures::DecodedPicture>
 
 tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height) {
   if (bytes.empty()) return nullptr;
-  if (!SharedDecoderTakes(bytes)) return LoadSystemPicture(bytes);
+  if (!SharedDecoderTakes(bytes)) return LoadSystemPicture(bytes, fit_width, fit_height);
   return FromDecoded(tz::pictures::DecodePicture(bytes, fit_width, fit_height));
 }
 
@@ -129,7 +159,7 @@ tz::platform::PictureRef LoadPictureFile(const tz::Text& path, int fit_width, in
     return FromDecoded(tz::pictures::DecodePictureFile(path, fit_width, fit_height));
   }
   const auto bytes = tz::platform::ReadFile(path, tz::pictures::kMaxPictureFileBytes);
-  return bytes ? LoadSystemPicture(*bytes) : nullptr;
+  return bytes ? LoadSystemPicture(*bytes, fit_width, fit_height) : nullptr;
 }
 
 }  // namespace win32

@@ -2,10 +2,12 @@
 // window manager: the order of its child windows and the stops of the Tab key.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/win32/win32_forms.h"
+#include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_runtime.h"
 #include "shortcut/form_sc.h"
 
@@ -71,6 +73,43 @@ TEST_F(Win32FormsTest, TabEntersTheOptionGroupAtItsSelectionAndSkipsDisabledCont
   dialog_.Btn_Place.SetEnabled(true);
   EXPECT_EQ(TabStops(d.Txt_Name, 4), (std::vector<HWND>{Window(d.Op_Place(2)), Window(d.Txt_Place),
                                                         Window(d.Btn_Place), Window(d.Txt_File)}));
+}
+
+// A placeable metafile of 400 x 300 units at 96 an inch: `texts` ExtTextOut records, each of
+// `length` letters.
+std::string TextMetafile(int texts, int length) {
+  auto word = [](std::string& to, unsigned value) {
+    to += static_cast<char>(value & 0xFF);
+    to += static_cast<char>(value >> 8 & 0xFF);
+  };
+  std::string records;
+  for (int i = 0; i < texts; ++i) {
+    const unsigned words = 3 + 4 + static_cast<unsigned>(length + 1) / 2;
+    word(records, words & 0xFFFF), word(records, words >> 16), word(records, 0x0A32);
+    for (unsigned w : {10u, 10u, static_cast<unsigned>(length), 0u}) word(records, w);
+    records += std::string(static_cast<std::size_t>(length), 'W');
+    if (length % 2 != 0) records += '\0';
+  }
+  word(records, 3), word(records, 0), word(records, 0);  // the end record
+  std::string file;
+  const unsigned placeable[] = {0xCDD7, 0x9AC6, 0, 0, 0, 400, 300, 96, 0, 0};
+  unsigned checksum = 0;
+  for (unsigned w : placeable) word(file, w), checksum ^= w;
+  word(file, checksum);
+  const std::size_t size = (18 + records.size()) / 2;
+  for (unsigned w : {1u, 9u, 0x0300u, static_cast<unsigned>(size & 0xFFFF),
+                     static_cast<unsigned>(size >> 16), 0u, 3u + 4u + (length + 1u) / 2u, 0u, 0u}) {
+    word(file, w);
+  }
+  return file + records;
+}
+
+// The system's player cannot be bounded while it plays: a metafile that would take the shared
+// player more than its work bound (32 million letters of text) never reaches it, and one within
+// the bounds is shown by it as before.
+TEST_F(Win32FormsTest, MetafilesBeyondTheBoundsNeverReachTheSystemsPlayer) {
+  EXPECT_NE(win32::LoadPictureBytes(TextMetafile(1, 5), 1024, 768), nullptr);
+  EXPECT_EQ(win32::LoadPictureBytes(TextMetafile(1000, 32000), 1024, 768), nullptr);
 }
 
 }  // namespace
