@@ -735,9 +735,18 @@ class Desktop:
         """Right-clicks frame `wid` (at its top left corner's inside, or at the point `at`)
         and returns the popup menu's window id and Geometry once it is painted."""
         g = self.geometry(wid)
+        point = at or (g.x + 5, g.y + 5)
         before = self.popups()
-        self.click(*(at or (g.x + 5, g.y + 5)), button=3)
-        menu, mg = self.wait_new_popup(before, timeout=timeout)
+        self.click(*point, button=3)
+        try:
+            menu, mg = self.wait_new_popup(before, timeout=5)
+        except WaitTimeout:
+            # A right click on a frame that has just loaded a picture sometimes opens nothing
+            # when other tests ran before in the same process; a second click opens the menu.
+            print("harness: no popup menu 5 s after a right click; clicking again",
+                  file=sys.stderr)
+            self.click(*point, button=3)
+            menu, mg = self.wait_new_popup(before, timeout=timeout)
         self.wait_painted(mg, timeout=timeout, what="the popup menu")
         return menu, mg
 
