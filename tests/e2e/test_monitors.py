@@ -166,10 +166,14 @@ class MonitorCases:
         self.d.wait_closed(menu, what="the menu to close")
         self.d.choose(wid, "絵の読込み")
         dialog = self.d.wait_titled(proc, '"絵の参照"', "the open dialog", active=False)
-        dx, dy = centre(self.outer(dialog))
+        frame = self.d.geometry(wid)
+        self.assertEqual((frame.x, frame.y, frame.width, frame.height), (1450, 800, 72, 62))
+        # The window manager may still be moving the dialog to the place asked for when it is
+        # first painted: its final place is what counts.
         fx, fy = centre((1450, 800, 72, 62))
-        self.assertAlmostEqual(dx, fx, delta=2, msg="dialog %s, frame %s" % ((dx, dy), (fx, fy)))
-        self.assertAlmostEqual(dy, fy, delta=2, msg="dialog %s, frame %s" % ((dx, dy), (fx, fy)))
+        harness.wait_for(lambda: centre(self.outer(dialog)),
+                         lambda c: abs(c[0] - fx) <= 2 and abs(c[1] - fy) <= 2, 10,
+                         "the open dialog centred over the frame at %s" % ((fx, fy),))
         self.d.key("Escape")
         self.d.wait_closed(dialog, what="the open dialog to close")
 
