@@ -176,14 +176,19 @@ std::string BmpFile(const PixelGrid& pixels, const BmpLayout& layout) {
   return file + info + bits;
 }
 
-std::string RleBmpFile(int bits, int width, int height, const std::vector<std::uint32_t>& palette,
-                       std::string_view data) {
+std::string RleBmpHeaders(int bits, int width, int height,
+                          const std::vector<std::uint32_t>& palette, std::size_t data_size) {
   std::string info;
-  PutInfoHeader(info, 40, width, height, bits, bits == 8 ? 1 : 2, data.size(), palette.size(), {});
+  PutInfoHeader(info, 40, width, height, bits, bits == 8 ? 1 : 2, data_size, palette.size(), {});
   PutColourTable(info, palette, false);
   std::string file;
-  PutFileHeader(file, 14 + info.size() + data.size(), 14 + info.size());
-  return file + info + std::string(data);
+  PutFileHeader(file, 14 + info.size() + data_size, 14 + info.size());
+  return file + info;
+}
+
+std::string RleBmpFile(int bits, int width, int height, const std::vector<std::uint32_t>& palette,
+                       std::string_view data) {
+  return RleBmpHeaders(bits, width, height, palette, data.size()).append(data);
 }
 
 std::string PackedDib(const PixelGrid& pixels) {

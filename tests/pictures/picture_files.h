@@ -35,6 +35,9 @@ std::string BmpFile(const PixelGrid& pixels, const BmpLayout& layout);
 // A .bmp file with RLE data (bits 8: RLE8, 4: RLE4) as given, over `palette` (0xRRGGBB).
 std::string RleBmpFile(int bits, int width, int height, const std::vector<std::uint32_t>& palette,
                        std::string_view data);
+// Its file and info headers and colour table alone, for `data_size` bytes of data to follow.
+std::string RleBmpHeaders(int bits, int width, int height,
+                          const std::vector<std::uint32_t>& palette, std::size_t data_size);
 // A packed bitmap (header, colour table, bits) as metafiles hold it: 24 bits, bottom-up.
 std::string PackedDib(const PixelGrid& pixels);
 

@@ -481,14 +481,15 @@ TEST(BmpDecoderTest, RunsFarPastTheRowEndWriteNothing) {
     // row starts with 2 pixels of colour 2.
     const std::string a = c.bits == 8 ? std::string("\x04\x01", 2) : std::string("\x04\x11", 2);
     const std::string b = c.bits == 8 ? std::string("\x02\x02", 2) : std::string("\x02\x22", 2);
-    std::string data;
-    data.reserve(c.step.size() * past_int + 16);
-    data += a;
-    for (std::size_t i = 0; i < past_int; ++i) data += c.step;
-    data += std::string("\x02", 1) + a[1];
-    data += std::string("\0\0", 2) + b + std::string("\0\1", 2);
-    std::string file = RleBmpFile(c.bits, 4, 2, {Z, A, B}, data);
-    data = {};
+    // Over 2 GB: written straight after the headers, so that the file is held only once.
+    const std::string tail =
+        std::string("\x02", 1) + a[1] + std::string("\0\0", 2) + b + std::string("\0\1", 2);
+    const std::size_t data_size = a.size() + c.step.size() * past_int + tail.size();
+    std::string file = RleBmpHeaders(c.bits, 4, 2, {Z, A, B}, data_size);
+    file.reserve(file.size() + data_size);
+    file += a;
+    for (std::size_t i = 0; i < past_int; ++i) file += c.step;
+    file += tail;
     for (const bool top_down : {false, true}) {
       if (top_down) file.replace(22, 4, Le32(static_cast<std::uint32_t>(-2)));
       const PixelGrid expected = top_down ? PixelGrid{4, 2, {A, A, A, A, B, B, Z, Z}}
