@@ -6,7 +6,7 @@
 
 #include "platform/win32/system/wide.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 namespace {
 
@@ -223,4 +223,4 @@ tz::HGLOBAL Win32Dialogs::GlobalFree(tz::HGLOBAL memory) {
   return reinterpret_cast<tz::HGLOBAL>(::GlobalFree(reinterpret_cast<HGLOBAL>(memory)));
 }
 
-}  // namespace win32
+}  // namespace tz::win32

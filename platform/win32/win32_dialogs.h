@@ -2,7 +2,7 @@
 
 #include "platform/win32/win32_sdk.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 // The common dialogs, the folder browser and the memory and device calls passed to the system.
 // The records' structure sizes are those of this build's own records.
@@ -23,4 +23,4 @@ class Win32Dialogs : public tz::platform::Dialogs {
   tz::HGLOBAL GlobalFree(tz::HGLOBAL memory) override;
 };
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -10,7 +10,7 @@
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_runtime.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 namespace {
 
@@ -587,4 +587,4 @@ tz::forms::MenuItem* Win32FormPeer::PopupMenu(tz::forms::MenuItem& menu, int) {
   return it != commands.end() ? it->second : nullptr;
 }
 
-}  // namespace win32
+}  // namespace tz::win32

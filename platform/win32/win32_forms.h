@@ -10,7 +10,7 @@
 #include "platform/forms/peer.h"
 #include "platform/win32/win32_sdk.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 class Win32FormPeer : public tz::forms::FormPeer {
  public:
@@ -66,4 +66,4 @@ inline COLORREF ToColorRef(std::int32_t color) {
   return static_cast<COLORREF>(color) & 0x00FFFFFF;
 }
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -4,7 +4,7 @@
 
 #include "platform/win32/system/wide.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 namespace {
 
@@ -96,4 +96,4 @@ void Win32Help::CloseOpened() {
   opened_.clear();
 }
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -8,7 +8,7 @@
 
 #include "platform/win32/win32_sdk.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 class Win32Help : public tz::platform::Help {
  public:
@@ -32,4 +32,4 @@ class Win32Help : public tz::platform::Help {
   std::vector<HANDLE> opened_;  // the processes that help started, until help closes
 };
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace win32 {
+namespace tz::win32 {
 
 namespace {
 
@@ -162,4 +162,4 @@ tz::platform::PictureRef LoadPictureFile(const tz::Text& path, int fit_width, in
   return bytes ? LoadSystemPicture(*bytes, fit_width, fit_height) : nullptr;
 }
 
-}  // namespace win32
+}  // namespace tz::win32

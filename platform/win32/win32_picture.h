@@ -10,7 +10,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/win32_sdk.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 class Win32Picture : public tz::forms::Picture {
  public:
@@ -58,4 +58,4 @@ class DecodedBitmap : public Win32Picture {
 tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height);
 tz::platform::PictureRef LoadPictureFile(const tz::Text& path, int fit_width, int fit_height);
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -7,7 +7,7 @@
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_picture.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 namespace {
 
@@ -128,4 +128,4 @@ tz::platform::PictureRef Win32Runtime::LoadPictureData(std::string_view bytes) {
   return LoadPictureBytes(bytes, fit.width, fit.height);
 }
 
-}  // namespace win32
+}  // namespace tz::win32

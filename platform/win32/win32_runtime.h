@@ -6,7 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/win32/win32_sdk.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 // The screen-wide mouse pointer that the windows show while they have the mouse.
 int CurrentMousePointer();
@@ -51,4 +51,4 @@ class Win32Runtime : public tz::platform::Runtime {
   bool ended_ = false;
 };
 
-}  // namespace win32
+}  // namespace tz::win32

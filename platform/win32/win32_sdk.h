@@ -26,7 +26,23 @@
 #undef SHBrowseForFolder
 #undef SHGetPathFromIDList
 
-namespace win32 {
+namespace tz::win32 {
+
+// Inside the backend, a type the boundary and the system both name is the system's.
+using ::BOOL;
+using ::COLORREF;
+using ::DWORD;
+using ::HDC;
+using ::HGLOBAL;
+using ::HINSTANCE;
+using ::HMENU;
+using ::HRESULT;
+using ::HWND;
+using ::LONG;
+using ::LPARAM;
+using ::LRESULT;
+using ::UINT;
+using ::WPARAM;
 
 // The boundary's 32-bit window handles and the system's.
 inline HWND Native(tz::HWND hwnd) {
@@ -36,4 +52,4 @@ inline tz::HWND Handle(HWND hwnd) {
   return static_cast<tz::HWND>(reinterpret_cast<std::intptr_t>(hwnd));
 }
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -3,7 +3,7 @@
 #include "platform/win32/system/wide.h"
 #include "platform/win32/win32_forms.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 tz::BOOL Win32Windows::ReleaseCapture() {
   return ::ReleaseCapture();
@@ -79,4 +79,4 @@ tz::BOOL Win32Windows::SetWindowPos(tz::HWND hwnd, tz::HWND insert_after, int x,
   return placed;
 }
 
-}  // namespace win32
+}  // namespace tz::win32

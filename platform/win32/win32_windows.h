@@ -2,7 +2,7 @@
 
 #include "platform/win32/win32_sdk.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 // The window utilities passed to the system's own calls.
 class Win32Windows : public tz::platform::WindowSystem {
@@ -20,4 +20,4 @@ class Win32Windows : public tz::platform::WindowSystem {
                         tz::UINT flags) override;
 };
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -36,7 +36,7 @@ void SetCodePage(const std::string& name) {
 std::string ToFileText(std::u16string_view text) {
   if (text.empty()) return {};
   const UINT page = CodePageNumber();
-  const std::wstring wide = ::win32::Wide(text);
+  const std::wstring wide = win32::Wide(text);
   // A character the code page lacks becomes its default character, never a look-alike: a
   // best-fit "e" for "é" would name another file when read back. UTF-8 takes no flags.
   const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
@@ -56,7 +56,7 @@ Text FromPage(std::string_view bytes, UINT page) {
       MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
-  return ::win32::FromWide(wide);
+  return win32::FromWide(wide);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr ::DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 ::DWORD Attributes(const Text& path) {
   // A path holding a NUL names nothing: the system would read only the part before it.
   if (path.find(u'\0') != Text::npos) return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(::win32::Wide(path).c_str());
+  return GetFileAttributesW(win32::Wide(path).c_str());
 }
 
 bool IsFile(::DWORD attributes) {
@@ -36,7 +36,7 @@ bool IsFolder(::DWORD attributes) {
 template <class Visit>
 void ForEachMatch(const Text& pattern, Visit visit) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(::win32::Wide(pattern).c_str(), &data);
+  HANDLE find = FindFirstFileW(win32::Wide(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     if (!visit(data)) break;
@@ -57,7 +57,7 @@ bool FolderExists(const Text& path) {
 std::vector<Text> ListFiles(const Text& folder, const Text& pattern) {
   std::vector<Text> names;
   ForEachMatch(folder + u"\\*", [&](const WIN32_FIND_DATAW& data) {
-    const Text name = ::win32::FromWide(data.cFileName);
+    const Text name = win32::FromWide(data.cFileName);
     if (IsFile(data.dwFileAttributes) && MatchesPattern(name, pattern)) names.push_back(name);
     return true;
   });
@@ -70,7 +70,7 @@ bool DirectorySearch(const Text& path, bool include_folders) {
   if (search.empty()) return false;
   bool found = false;
   ForEachMatch(search, [&](const WIN32_FIND_DATAW& data) {
-    const Text name = ::win32::FromWide(data.cFileName);
+    const Text name = win32::FromWide(data.cFileName);
     if (name == u"." || name == u"..") return true;
     found = IsFile(data.dwFileAttributes) || (include_folders && IsFolder(data.dwFileAttributes));
     return !found;
@@ -84,7 +84,7 @@ namespace {
 // otherwise a longer file is refused.
 std::optional<std::string> ReadBounded(const Text& path, std::size_t max_bytes, bool head) {
   if (!IsFile(Attributes(path))) return std::nullopt;
-  HANDLE file = CreateFileW(::win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE file = CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   // A file that is already larger than the bound is refused before anything is read (a sparse
@@ -143,7 +143,7 @@ class Win32FileReader : public FileReader {
 
 std::unique_ptr<FileReader> OpenFileReader(const Text& path) {
   if (!IsFile(Attributes(path))) return nullptr;
-  HANDLE file = CreateFileW(::win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE file = CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size{};
@@ -169,7 +169,7 @@ bool ReplaceFile(const Text& path, std::string_view bytes) {
     return false;
   }
   const Text temp = path + u".tmp~";
-  HANDLE file = CreateFileW(::win32::Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(win32::Wide(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   ::DWORD written = 0;
@@ -178,20 +178,20 @@ bool ReplaceFile(const Text& path, std::string_view bytes) {
       written == bytes.size();
   ok = FlushFileBuffers(file) && ok;
   ok = CloseHandle(file) && ok;
-  ok = ok && MoveFileExW(::win32::Wide(temp).c_str(), ::win32::Wide(path).c_str(),
+  ok = ok && MoveFileExW(win32::Wide(temp).c_str(), win32::Wide(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(::win32::Wide(temp).c_str());
+  if (!ok) DeleteFileW(win32::Wide(temp).c_str());
   return ok;
 }
 
 Text CurrentFolder() {
   wchar_t buffer[MAX_PATH * 4];
   const ::DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, buffer);
-  return length > 0 ? ::win32::FromWide(std::wstring_view(buffer, length)) : Text();
+  return length > 0 ? win32::FromWide(std::wstring_view(buffer, length)) : Text();
 }
 
 bool SetCurrentFolder(const Text& path) {
-  return SetCurrentDirectoryW(::win32::Wide(path).c_str()) != 0;
+  return SetCurrentDirectoryW(win32::Wide(path).c_str()) != 0;
 }
 
 }  // namespace tz::platform

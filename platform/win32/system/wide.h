@@ -8,7 +8,7 @@
 
 #include "platform/text.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 inline std::wstring Wide(std::u16string_view text) {
   return std::wstring(text.begin(), text.end());
@@ -36,4 +36,4 @@ inline std::wstring_view UpToNul(const wchar_t* buffer) {
   return std::wstring_view(buffer, std::wcslen(buffer));
 }
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace win32 {
+namespace tz::win32 {
 
 namespace {
 
@@ -164,7 +164,7 @@ tz::HRESULT Win32Shell::CoCreateInstance(const bp::CLSID& clsid, bp::IUnknown* o
   return result;
 }
 
-}  // namespace win32
+}  // namespace tz::win32
 
 namespace tz::platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/shell.h"
 
-namespace win32 {
+namespace tz::win32 {
 
 // The special folders and the shell link object of the system, behind the boundary's own
 // interfaces. The header stays free of the Windows headers so that the fake backend can use it.
@@ -17,4 +17,4 @@ class Win32Shell : public tz::platform::Shell {
                                void** object) override;
 };
 
-}  // namespace win32
+}  // namespace tz::win32

@@ -31,7 +31,9 @@ class Win32FormsTest : public ::testing::Test {
     tz::platform::Connect({});
   }
 
-  static HWND Window(const tz::forms::Control& control) { return win32::Native(control.hWnd()); }
+  static HWND Window(const tz::forms::Control& control) {
+    return tz::win32::Native(control.hWnd());
+  }
 
   // The stops of the Tab key from `from` on, as many as asked for.
   std::vector<HWND> TabStops(const tz::forms::Control& from, int count) const {
@@ -41,8 +43,8 @@ class Win32FormsTest : public ::testing::Test {
     return stops;
   }
 
-  win32::Win32Runtime runtime_;
-  win32::Win32Forms forms_;
+  tz::win32::Win32Runtime runtime_;
+  tz::win32::Win32Forms forms_;
   tz::Form_SC dialog_;
   HWND window_ = nullptr;
 };
@@ -108,8 +110,8 @@ std::string TextMetafile(int texts, int length) {
 // player more than its work bound (32 million letters of text) never reaches it, and one within
 // the bounds is shown by it as before.
 TEST_F(Win32FormsTest, MetafilesBeyondTheBoundsNeverReachTheSystemsPlayer) {
-  EXPECT_NE(win32::LoadPictureBytes(TextMetafile(1, 5), 1024, 768), nullptr);
-  EXPECT_EQ(win32::LoadPictureBytes(TextMetafile(1000, 32000), 1024, 768), nullptr);
+  EXPECT_NE(tz::win32::LoadPictureBytes(TextMetafile(1, 5), 1024, 768), nullptr);
+  EXPECT_EQ(tz::win32::LoadPictureBytes(TextMetafile(1000, 32000), 1024, 768), nullptr);
 }
 
 }  // namespace
