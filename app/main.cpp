@@ -5,6 +5,5 @@
 #include "platform/entry.h"
 
 int main(int argc, char** argv) {
-  return tz::platform::Run(argc, argv, &tz::Main, &tz::StartupPicturePath,
-                           &tz::AnswerCommandOption);
+  return tz::platform::Run(argc, argv, &tz::Main, &tz::StartupPictureOf, &tz::AnswerCommandOption);
 }

@@ -73,11 +73,6 @@ Text CharacterName(const Text& character) {
   return u"「" + character + u"」" + text::FromUtf8(code.data());
 }
 
-// Line 2 in pixels: the window's left and top edges and its picture area.
-struct FrameGeometry {
-  std::int32_t left, top, width, height;
-};
-
 // A numeric field as a whole number (halves to even); empty when it is not numeric or does not
 // fit into 32 bits.
 std::optional<std::int32_t> WholeNumber(const Text& field) {
@@ -92,20 +87,6 @@ std::optional<std::int32_t> PictureSide(std::int32_t pixels) {
   return std::max(pixels, kSmallestPicturePixels);
 }
 
-// The geometry of line 2, or empty when a field is not numeric or out of range.
-std::optional<FrameGeometry> ReadGeometry(const std::array<Text, 4>& fields) {
-  std::array<std::int32_t, 4> pixels{};
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::optional<std::int32_t> number = WholeNumber(fields[i]);
-    if (!number) return std::nullopt;
-    pixels[i] = *number;
-  }
-  const std::optional<std::int32_t> width = PictureSide(pixels[2]);
-  const std::optional<std::int32_t> height = PictureSide(pixels[3]);
-  if (!width || !height) return std::nullopt;
-  return FrameGeometry{pixels[0], pixels[1], *width, *height};
-}
-
 std::int32_t BorderPixels() {
   return PixelsTowardZero(BorderTwips, TwipsPerPixelX);
 }
@@ -116,15 +97,17 @@ platform::PixelRect WindowPixels(const FrameGeometry& frame) {
           frame.height + kFramePixels + BorderPixels()};
 }
 
+platform::PixelPoint CornerOf(const FrameGeometry& frame) {
+  return {frame.left, frame.top};
+}
+
 // A window too large to be held in memory is shrunk in proportion to the monitor that holds
 // its top-left corner (the primary when none does), as a picture chosen there would be.
 void FitWhenTooLarge(FrameGeometry& frame) {
   const platform::PixelRect window = WindowPixels(frame);
   if (std::int64_t{window.width} * window.height * 4 <= kLargestWindowBytes) return;
-  const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
-  const platform::PixelRect& monitor = platform::MonitorAt(monitors, frame.left, frame.top);
   const PixelSize fitted =
-      platform::FitToScreen({frame.width, frame.height}, {monitor.width, monitor.height});
+      platform::FitToScreen({frame.width, frame.height}, MonitorSizeAt(CornerOf(frame)));
   frame.width = fitted.width;
   frame.height = fitted.height;
 }
@@ -163,11 +146,14 @@ bool ApplyFrameData(const RawFrameData& raw) {
   Form_TAZEL& frame = *FrameWindow;
   PicturePath = raw.picture_path;
   if (!platform::FileExists(PicturePath)) return Invalid(kSystemModalError);
-  const platform::PictureRef picture = platform::LoadPicture(PicturePath);
+  // The geometry is read first, for the picture to be loaded for the monitor the frame will
+  // stand on; a geometry that fails is reported at its own stage, after the picture's.
+  std::optional<FrameGeometry> geometry = ReadGeometry(raw.geometry);
+  const platform::PictureRef picture = platform::LoadPicture(
+      PicturePath, MonitorSizeAt(geometry ? std::optional(CornerOf(*geometry)) : std::nullopt));
   if (!picture) return Invalid(kSystemModalError);
   frame.Img_Pic.SetPicture(picture);
 
-  std::optional<FrameGeometry> geometry = ReadGeometry(raw.geometry);
   if (geometry) FitWhenTooLarge(*geometry);
   const std::optional<WindowTwips> window = geometry ? TwipsOf(*geometry) : std::nullopt;
   if (!window) return Invalid(kError);
@@ -223,6 +209,19 @@ bool ProposalMayBeReplaced(const Text& proposal) {
 }
 
 }  // namespace
+
+std::optional<FrameGeometry> ReadGeometry(const std::array<Text, 4>& fields) {
+  std::array<std::int32_t, 4> pixels{};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<std::int32_t> number = WholeNumber(fields[i]);
+    if (!number) return std::nullopt;
+    pixels[i] = *number;
+  }
+  const std::optional<std::int32_t> width = PictureSide(pixels[2]);
+  const std::optional<std::int32_t> height = PictureSide(pixels[3]);
+  if (!width || !height) return std::nullopt;
+  return FrameGeometry{pixels[0], pixels[1], *width, *height};
+}
 
 void SaveFrameData() {
   if (PicturePath.empty()) {

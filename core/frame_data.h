@@ -1,6 +1,7 @@
 // The frame data file: saving the frame's state and restoring it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -17,5 +18,12 @@ bool LoadFrameData(std::int16_t ask);
 // The fields of the frame data file at `path`, unchecked; empty when it cannot be read or ends
 // before one of its reads.
 std::optional<RawFrameData> ReadFrameDataFile(const Text& path);
+
+// Line 2 in pixels: the window's left and top edges and its picture area.
+struct FrameGeometry {
+  std::int32_t left, top, width, height;
+};
+// The geometry of line 2's fields, or empty when a field is not numeric or out of range.
+std::optional<FrameGeometry> ReadGeometry(const std::array<Text, 4>& fields);
 
 }  // namespace tz

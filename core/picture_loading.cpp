@@ -25,13 +25,9 @@ PixelSize MeasuredSize(forms::PictureBox& measure, const platform::PictureRef& p
           PixelsTowardZero(measure.Height(), TwipsPerPixelY)};
 }
 
-// The size of the monitor that holds the frame's top-left corner; the primary's when none does.
 PixelSize MonitorSize(const Form_TAZEL& frame) {
-  const std::vector<platform::PixelRect> monitors = platform::Screen().Monitors();
-  const platform::PixelRect& monitor =
-      platform::MonitorAt(monitors, PixelsTowardZero(frame.Left(), TwipsPerPixelX),
-                          PixelsTowardZero(frame.Top(), TwipsPerPixelY));
-  return {monitor.width, monitor.height};
+  return MonitorSizeAt(platform::PixelPoint{PixelsTowardZero(frame.Left(), TwipsPerPixelX),
+                                            PixelsTowardZero(frame.Top(), TwipsPerPixelY)});
 }
 
 void FitFrameTo(Form_TAZEL& frame, PixelSize picture) {
@@ -44,6 +40,11 @@ void FitFrameTo(Form_TAZEL& frame, PixelSize picture) {
 
 }  // namespace
 
+PixelSize MonitorSizeAt(std::optional<platform::PixelPoint> corner) {
+  const platform::PixelRect monitor = platform::MonitorAt(platform::Screen().Monitors(), corner);
+  return {monitor.width, monitor.height};
+}
+
 namespace {
 
 // Shows the picture PicturePath names, once it has been chosen; `previous_path` is the one the
@@ -54,8 +55,10 @@ void ShowChosenPicture(const Text& previous_path) {
     return;
   }
   SetPointer(platform::vbHourglass);
-  // Decoded once: the picture and the measuring box share it.
-  const platform::PictureRef picture = platform::LoadPicture(PicturePath);
+  Form_TAZEL& frame = *FrameWindow;
+  const PixelSize monitor = MonitorSize(frame);
+  // Decoded once, for the frame's monitor: the picture and the measuring box share it.
+  const platform::PictureRef picture = platform::LoadPicture(PicturePath, monitor);
   if (!picture) {
     // Nothing has changed yet; PicturePath goes back to the picture the frame shows, so that a
     // later save writes what the frame shows.
@@ -64,10 +67,9 @@ void ShowChosenPicture(const Text& previous_path) {
     platform::MsgBox(u"絵を読込めませんでした。", kSystemModalError, kMessageTitle);
     return;
   }
-  Form_TAZEL& frame = *FrameWindow;
   frame.Img_Pic.SetPicture(picture);
   const PixelSize natural = MeasuredSize(frame.Pic_Back(Form_TAZEL::kBackMeasure), picture);
-  FitFrameTo(frame, platform::FitToScreen(natural, MonitorSize(frame)));
+  FitFrameTo(frame, platform::FitToScreen(natural, monitor));
   frame.Pic_Back(Form_TAZEL::kBackMeasure).SetPicture(nullptr);
   SetPointer(platform::vbDefault);
 }

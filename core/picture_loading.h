@@ -2,13 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/fit.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 
 namespace tz {
 
 using platform::PixelSize;
+
+// The size of the monitor that holds a frame's top-left corner (the primary's when none does
+// or the corner is unknown): what a picture shown in that frame is fitted to and loaded for.
+PixelSize MonitorSizeAt(std::optional<platform::PixelPoint> corner);
 
 // Lets the user choose a picture, shows it at its own size (shrunk to the screen when larger)
 // and fits the frame to it around the window's unchanged top-left corner. A file that exists

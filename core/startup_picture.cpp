@@ -12,12 +12,15 @@ Text ProgramFolder(Text app_path) {
   return app_path;
 }
 
-Text StartupPicturePath(const Text& app_path, const Text& command_line) {
+platform::StartupPicture StartupPictureOf(const Text& app_path, const Text& command_line) {
   const Text name = text::Trim(command_line);
   const Text data_file = DataFileOfArgument(DataFolderOfProgram(app_path), name);
-  if (name.empty() || !platform::FileExists(data_file)) return Text();
+  if (name.empty() || !platform::FileExists(data_file)) return {};
   const std::optional<RawFrameData> raw = ReadFrameDataFile(data_file);
-  return raw && platform::FileExists(raw->picture_path) ? raw->picture_path : Text();
+  if (!raw || !platform::FileExists(raw->picture_path)) return {};
+  const std::optional<FrameGeometry> geometry = ReadGeometry(raw->geometry);
+  if (!geometry) return {raw->picture_path, std::nullopt};
+  return {raw->picture_path, platform::PixelPoint{geometry->left, geometry->top}};
 }
 
 }  // namespace tz

@@ -70,8 +70,8 @@ void DoEvents() {
 void End() {
   Rt().End();
 }
-PictureRef LoadPicture(const Text& path) {
-  return Rt().LoadPicture(path);
+PictureRef LoadPicture(const Text& path, PixelSize bound) {
+  return Rt().LoadPicture(path, bound);
 }
 
 BOOL ReleaseCapture() {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/fit.h"
 #include "platform/forms/picture.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -80,9 +81,12 @@ class Runtime {
   // Ends the program at once: no form is shown any more and the event loop stops.
   virtual void End() = 0;
 
-  // Decodes a picture file or the bytes of one; null when it cannot be decoded.
-  virtual PictureRef LoadPicture(const Text& path) = 0;
-  virtual PictureRef LoadPictureData(std::string_view bytes) = 0;
+  // Decodes a picture file or the bytes of one for a frame on a monitor of `bound` pixels (an
+  // empty bound for no bound): a bitmap larger than that is held at its size fitted to it
+  // (FitToScreen), and a metafile is played at that size. Null when it cannot be decoded or its
+  // load would take more than one load may.
+  virtual PictureRef LoadPicture(const Text& path, PixelSize bound) = 0;
+  virtual PictureRef LoadPictureData(std::string_view bytes, PixelSize bound) = 0;
 };
 
 // Shortcuts to the connected backend's runtime, named as the program uses them.
@@ -91,6 +95,6 @@ Runtime& App();
 int MsgBox(const Text& prompt, int style, const Text& title);
 void DoEvents();
 void End();
-PictureRef LoadPicture(const Text& path);
+PictureRef LoadPicture(const Text& path, PixelSize bound);
 
 }  // namespace tz::platform

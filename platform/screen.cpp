@@ -27,6 +27,11 @@ const PixelRect& MonitorAt(const std::vector<PixelRect>& monitors, int x, int y)
   return monitors.front();
 }
 
+const PixelRect& MonitorAt(const std::vector<PixelRect>& monitors,
+                           std::optional<PixelPoint> point) {
+  return point ? MonitorAt(monitors, point->x, point->y) : monitors.front();
+}
+
 const PixelRect& MonitorOf(const std::vector<PixelRect>& monitors, const PixelRect& rect) {
   const PixelRect* best = &monitors.front();
   long long most = 0;

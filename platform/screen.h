@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tz::platform {
@@ -19,12 +20,21 @@ struct PixelRect {
   }
 };
 
+// A point of the desktop, in device pixels.
+struct PixelPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const PixelPoint&) const = default;
+};
+
 // The area that two rectangles share, in square pixels; 0 when they do not meet.
 long long OverlapArea(const PixelRect& a, const PixelRect& b);
 
 // With `monitors` as ScreenInfo::Monitors gives them (the primary first, never empty):
 // the monitor that holds the point, the primary when none does;
 const PixelRect& MonitorAt(const std::vector<PixelRect>& monitors, int x, int y);
+// the same for a point that may be unknown: the primary then;
+const PixelRect& MonitorAt(const std::vector<PixelRect>& monitors, std::optional<PixelPoint> point);
 // the monitor that holds the most of the rectangle, the primary when it lies on none.
 const PixelRect& MonitorOf(const std::vector<PixelRect>& monitors, const PixelRect& rect);
 // Whether any part of the rectangle lies on a monitor.

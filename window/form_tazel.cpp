@@ -20,8 +20,9 @@ namespace {
 
 constexpr std::int32_t kNavy = 0x00800000;
 
+// The program's own pictures, small ones, held whole: loaded with no bound.
 platform::PictureRef Resource(const unsigned char* data, std::size_t size) {
-  return platform::App().LoadPictureData({reinterpret_cast<const char*>(data), size});
+  return platform::App().LoadPictureData({reinterpret_cast<const char*>(data), size}, {});
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class FakeRuntime : public FakeArea, public platform::Runtime {
   int MsgBox(const Text& prompt, int style, const Text& title) override;
   void DoEvents() override { ++fake_.do_events; }
   void End() override { fake_.ended = true; }
-  platform::PictureRef LoadPicture(const Text& path) override;
-  platform::PictureRef LoadPictureData(std::string_view bytes) override;
+  platform::PictureRef LoadPicture(const Text& path, platform::PixelSize bound) override;
+  platform::PictureRef LoadPictureData(std::string_view bytes, platform::PixelSize bound) override;
 
  private:
   FakeBackend& fake_;

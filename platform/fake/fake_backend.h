@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/fake/fake_dialog_script.h"
+#include "platform/fit.h"
 #include "platform/forms/form.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -63,6 +64,8 @@ class FakeBackend {
   Text user_data_path = u"/home/user/.local/share/tazel";
   Text command_line;
   Text help_file;
+  // The bound of every picture file loaded, in order.
+  std::vector<platform::PixelSize> picture_bounds;
   // Outer size less client size of every form, in pixels.
   int non_client_pixels = 8;
 

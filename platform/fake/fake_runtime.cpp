@@ -31,17 +31,16 @@ int FakeRuntime::MsgBox(const Text& prompt, int style, const Text& title) {
   return answer;
 }
 
-platform::PictureRef FakeRuntime::LoadPicture(const Text& path) {
-  return SizeOf(
-      pictures::DecodePictureFile(path, fake_.screen_width_pixels, fake_.screen_height_pixels),
-      fake_);
+platform::PictureRef FakeRuntime::LoadPicture(const Text& path, platform::PixelSize bound) {
+  fake_.picture_bounds.push_back(bound);
+  return SizeOf(pictures::DecodePictureFile(path, bound.width, bound.height), fake_);
 }
 
 // The same decoders as a real backend's, so that the sizes and the failures agree; only the
 // size is kept.
-platform::PictureRef FakeRuntime::LoadPictureData(std::string_view bytes) {
-  return SizeOf(
-      pictures::DecodePicture(bytes, fake_.screen_width_pixels, fake_.screen_height_pixels), fake_);
+platform::PictureRef FakeRuntime::LoadPictureData(std::string_view bytes,
+                                                  platform::PixelSize bound) {
+  return SizeOf(pictures::DecodePicture(bytes, bound.width, bound.height), fake_);
 }
 
 }  // namespace tz::fake

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/qt/x11_xinerama.h"
+
 namespace tz::qt {
 
 PicturePrefetch::PicturePrefetch(Text path, std::function<std::optional<pictures::Size>()> fit)
@@ -37,15 +39,20 @@ bool PicturePrefetch::Take(const Text& path, pictures::Size fit,
   return true;
 }
 
-std::optional<pictures::Size> XScreenSize() {
+std::optional<pictures::Size> XMonitorSize(std::optional<platform::PixelPoint> corner) {
   int number = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &number);
   std::optional<pictures::Size> size;
   if (xcb_connection_has_error(connection) == 0) {
+    std::vector<platform::PixelRect> monitors = x11::XineramaHeads(connection);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; screens.rem > 0 && i < number; ++i) xcb_screen_next(&screens);
-    if (screens.rem > 0) {
-      size = pictures::Size{screens.data->width_in_pixels, screens.data->height_in_pixels};
+    if (monitors.empty() && screens.rem > 0) {
+      monitors.push_back({0, 0, screens.data->width_in_pixels, screens.data->height_in_pixels});
+    }
+    if (!monitors.empty()) {
+      const platform::PixelRect& monitor = platform::MonitorAt(monitors, corner);
+      size = pictures::Size{monitor.width, monitor.height};
     }
   }
   xcb_disconnect(connection);

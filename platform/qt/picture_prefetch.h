@@ -12,6 +12,7 @@
 
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/shrink.h"
+#include "platform/screen.h"
 
 namespace tz::qt {
 
@@ -26,9 +27,10 @@ class PicturePrefetch {
 
   // When `path` fitted into `fit` is what the worker decoded: waits for it, moves its result
   // into `picture` (empty when the file could not be decoded) and returns true. False, leaving
-  // `picture` alone, for any other request: the worker's decode, made for another bound (the X
-  // screen is not the largest monitor when there are several), is cancelled and has ended when
-  // this returns, so that it never runs beside the decode that replaces it. To be asked once.
+  // `picture` alone, for any other request: the worker's decode, made for another bound (the
+  // toolkit may lay out the monitors otherwise than the worker saw them), is cancelled and has
+  // ended when this returns, so that it never runs beside the decode that replaces it. To be
+  // asked once.
   bool Take(const Text& path, pictures::Size fit, std::optional<pictures::DecodedPicture>& picture);
 
  private:
@@ -44,8 +46,10 @@ class PicturePrefetch {
   std::thread worker_;
 };
 
-// The size in pixels of the X screen that DISPLAY names, through a connection of its own (libxcb
-// is thread-safe, so a worker may ask while the toolkit connects); empty when there is none.
-std::optional<pictures::Size> XScreenSize();
+// The size in pixels of the monitor at `corner` (MonitorAt) of the X display that DISPLAY names:
+// of its Xinerama heads (which RandR keeps as its monitors, the primary first), else of its
+// screen. Asked through a connection of its own (libxcb is thread-safe, so a worker may ask
+// while the toolkit connects); empty when there is no display.
+std::optional<pictures::Size> XMonitorSize(std::optional<platform::PixelPoint> corner);
 
 }  // namespace tz::qt

@@ -61,15 +61,17 @@ bool PrepareEnvironment(const std::string& asked_platform) {
 }
 
 // Starts decoding the picture that the start will restore first, while Qt starts, fitted to the
-// X screen that Qt will report (on the xcb platform); null when there is no such picture.
+// monitor that its frame will stand on (on the xcb platform); null when there is no such picture.
 std::unique_ptr<PicturePrefetch> StartPrefetch(platform::StartupPictureFn startup_picture,
                                                const std::string& command_line) {
   if (startup_picture == nullptr || qgetenv("QT_QPA_PLATFORM") != "xcb") return nullptr;
   // The frame data file is read here, before Qt starts any thread; that also settles the code
   // page that the worker reads when it opens the picture.
-  const Text path = startup_picture(ExecutableFolder(), text::FromFileName(command_line));
-  if (path.empty()) return nullptr;
-  return std::make_unique<PicturePrefetch>(path, XScreenSize);
+  const platform::StartupPicture picture =
+      startup_picture(ExecutableFolder(), text::FromFileName(command_line));
+  if (picture.path.empty()) return nullptr;
+  return std::make_unique<PicturePrefetch>(
+      picture.path, [corner = picture.corner] { return XMonitorSize(corner); });
 }
 
 // Qt aborts, advising a reinstall, when it cannot open the display of its xcb platform: say

@@ -70,9 +70,9 @@ bool Stamp(const Text& path, std::uintmax_t& bytes, std::int64_t& modified) {
 
 }  // namespace
 
-void BitmapPicture::SetSource(const Text& path, QSize most) {
+void BitmapPicture::SetSource(const Text& path) {
   from_file_ = true;
-  Source source{path, 0, 0, most};
+  Source source{path, 0, 0};
   if (Stamp(path, source.bytes, source.modified)) source_ = std::move(source);
 }
 
@@ -91,7 +91,7 @@ void BitmapPicture::KeepShown(const QImage& shown) const {
 
 bool BitmapPicture::WantsLarger(QSize size) const {
   if (!source_) return false;
-  const QSize wanted = Bounded(size, source_->most);
+  const QSize wanted = Bounded(size);
   return wanted.width() > covers_.width() || wanted.height() > covers_.height();
 }
 
@@ -102,13 +102,13 @@ bool BitmapPicture::DecodeLarger(QSize size) const {
   std::optional<pictures::DecodedPicture> decoded;
   if (Stamp(source_->path, bytes, modified) && bytes == source_->bytes &&
       modified == source_->modified) {
-    // The smallest proportional size that covers `size` in both directions, within the most.
-    const QSize wanted = Bounded(size, source_->most);
+    // The smallest proportional size that covers `size` in both directions, within the natural.
+    const QSize wanted = Bounded(size);
     const double g = std::max(static_cast<double>(wanted.width()) / natural_.width(),
                               static_cast<double>(wanted.height()) / natural_.height());
     const QSize cover = QSize(static_cast<int>(std::ceil(natural_.width() * g)),
                               static_cast<int>(std::ceil(natural_.height() * g)))
-                            .boundedTo(source_->most);
+                            .boundedTo(natural_);
     decoded = pictures::DecodePictureFile(source_->path, cover.width(), cover.height());
     if (decoded && (decoded->kind != pictures::DecodedPicture::Kind::Bitmap ||
                     QSize(decoded->natural_width, decoded->natural_height) != natural_)) {
@@ -120,7 +120,7 @@ bool BitmapPicture::DecodeLarger(QSize size) const {
     return false;
   }
   image_ = ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied);
-  covers_ = Bounded(size, source_->most);
+  covers_ = Bounded(size);
   return true;
 }
 

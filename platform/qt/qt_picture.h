@@ -44,9 +44,9 @@ class BitmapPicture : public QtPicture {
   QImage Render(QSize size) const override;
   const QImage& Image() const { return image_; }
 
-  // The file it was decoded from, as that file is now, and the most it may hold (its natural
-  // size fitted to the screen): only a picture with a file is decoded again.
-  void SetSource(const Text& path, QSize most);
+  // The file it was decoded from, as that file is now: only a picture with a file is decoded
+  // again, up to its natural size.
+  void SetSource(const Text& path);
   // The frame shows the picture as `shown`, rendered from it: when that is no larger than what
   // it holds, `shown` becomes what it holds, so that one copy is kept, at the size shown. Only
   // for a picture from a file: a picture from the program's own data keeps all it holds.
@@ -62,10 +62,9 @@ class BitmapPicture : public QtPicture {
     Text path;
     std::uintmax_t bytes = 0;
     std::int64_t modified = 0;
-    QSize most;
   };
-  // The size, no larger than `most`, that `size` asks for.
-  static QSize Bounded(QSize size, QSize most) { return size.boundedTo(most); }
+  // The size, no larger than its natural size, that `size` asks for.
+  QSize Bounded(QSize size) const { return size.boundedTo(natural_); }
 
   mutable QImage image_;
   QSize natural_;

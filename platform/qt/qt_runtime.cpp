@@ -151,61 +151,47 @@ void QtRuntime::End() {
 
 namespace {
 
-// A bitmap comes from the decoder no larger than the frame shows it when it fits it to the
-// screen, so that the frame holds only what it shows and paints it without scaling. A metafile
+// A bitmap comes from the decoder no larger than the frame shows it when it fits it to its
+// monitor, so that the frame holds only what it shows and paints it without scaling. A metafile
 // is played at that size at once: one that would take longer or more memory than its bounds is
 // refused here rather than when the frame paints it. A bitmap decoded from the file at `path`
 // keeps no more than the frame shows of it, and is decoded from that file again when shown larger.
-platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded, QSize fit,
-                               const Text* path = nullptr) {
+platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded,
+                               platform::PixelSize bound, const Text* path = nullptr) {
   if (!decoded) return nullptr;
   if (decoded->kind == pictures::DecodedPicture::Kind::Metafile) {
     auto metafile = std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
                                                       std::move(decoded->metafile));
     const QSize natural = metafile->PixelSize();
     const pictures::Size fitted =
-        pictures::FittedSize(natural.width(), natural.height(), fit.width(), fit.height());
+        pictures::FittedSize(natural.width(), natural.height(), bound.width, bound.height);
     if (!metafile->Play(QSize(fitted.width, fitted.height).expandedTo(QSize(1, 1)))) return nullptr;
     return metafile;
   }
-  const QSize natural(decoded->natural_width, decoded->natural_height);
   auto bitmap = std::make_shared<BitmapPicture>(
-      ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied), natural);
-  if (path != nullptr) {
-    const pictures::Size most =
-        pictures::FittedSize(natural.width(), natural.height(), fit.width(), fit.height());
-    bitmap->SetSource(*path, QSize(most.width, most.height));
-  }
+      ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied),
+      QSize(decoded->natural_width, decoded->natural_height));
+  if (path != nullptr) bitmap->SetSource(*path);
   return bitmap;
-}
-
-// The largest size that a picture is fitted to: the widest and the tallest monitor's. The frame
-// fits a picture to the monitor it stands on, never more than this.
-QSize ScreenPixels() {
-  QSize largest;
-  for (const platform::PixelRect& monitor : platform::Screen().Monitors()) {
-    largest = largest.expandedTo(QSize(monitor.width, monitor.height));
-  }
-  return largest;
 }
 
 }  // namespace
 
-platform::PictureRef QtRuntime::LoadPicture(const Text& path) {
-  const QSize fit = ScreenPixels();
+platform::PictureRef QtRuntime::LoadPicture(const Text& path, platform::PixelSize bound) {
+  const pictures::Size fit{bound.width, bound.height};
   std::optional<pictures::DecodedPicture> decoded;
-  // Only the first picture is decoded ahead. One decoded for another bound (the X screen is not
-  // always the largest monitor) is cancelled and ended before this one is decoded.
-  const bool prefetched = prefetch_ && !std::exchange(prefetch_asked_, true) &&
-                          prefetch_->Take(path, {fit.width(), fit.height()}, decoded);
+  // Only the first picture is decoded ahead. One decoded for another bound (the frame's monitor
+  // as the X server lays it out is not always the toolkit's) is cancelled and ended before this
+  // one is decoded.
+  const bool prefetched =
+      prefetch_ && !std::exchange(prefetch_asked_, true) && prefetch_->Take(path, fit, decoded);
   if (prefetch_asked_) prefetch_.reset();
-  if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width(), fit.height());
-  return ToPicture(std::move(decoded), fit, &path);
+  if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width, fit.height);
+  return ToPicture(std::move(decoded), bound, &path);
 }
 
-platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes) {
-  const QSize fit = ScreenPixels();
-  return ToPicture(pictures::DecodePicture(bytes, fit.width(), fit.height()), fit);
+platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes, platform::PixelSize bound) {
+  return ToPicture(pictures::DecodePicture(bytes, bound.width, bound.height), bound);
 }
 
 }  // namespace tz::qt

@@ -42,8 +42,8 @@ class QtRuntime : public platform::Runtime {
   int MsgBox(const Text& prompt, int style, const Text& title) override;
   void DoEvents() override;
   void End() override;
-  platform::PictureRef LoadPicture(const Text& path) override;
-  platform::PictureRef LoadPictureData(std::string_view bytes) override;
+  platform::PictureRef LoadPicture(const Text& path, platform::PixelSize bound) override;
+  platform::PictureRef LoadPictureData(std::string_view bytes, platform::PixelSize bound) override;
 
   bool Ended() const { return ended_; }
   // The start's first picture, being decoded ahead; LoadPicture asks for it at its first call

@@ -26,8 +26,11 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 }  // namespace
 
 std::vector<platform::PixelRect> XineramaHeads() {
+  return XineramaHeads(Connection());
+}
+
+std::vector<platform::PixelRect> XineramaHeads(xcb_connection_t* connection) {
   std::vector<platform::PixelRect> heads;
-  xcb_connection_t* connection = Connection();
   if (connection == nullptr) return heads;
   const xcb_query_extension_reply_t* extension =
       xcb_get_extension_data(connection, &xcb_xinerama_id);

@@ -5,10 +5,14 @@
 
 #include "platform/screen.h"
 
+struct xcb_connection_t;
+
 namespace tz::qt::x11 {
 
 // The heads in the server's order (the first is the one it counts as primary), in device
-// pixels; empty when the display is not X11 or Xinerama is not active.
+// pixels; empty when the display is not X11 or Xinerama is not active. The toolkit's
+// connection, or one of the caller's own.
 std::vector<platform::PixelRect> XineramaHeads();
+std::vector<platform::PixelRect> XineramaHeads(xcb_connection_t* connection);
 
 }  // namespace tz::qt::x11

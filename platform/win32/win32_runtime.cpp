@@ -1,7 +1,5 @@
 #include "platform/win32/win32_runtime.h"
 
-#include <algorithm>
-
 #include "platform/screen.h"
 #include "platform/win32/system/wide.h"
 #include "platform/win32/win32_forms.h"
@@ -108,24 +106,14 @@ void Win32Runtime::End() {
   PostQuitMessage(0);
 }
 
-// The largest size that a picture is fitted to: the widest and the tallest monitor's.
-tz::pictures::Size Win32Runtime::FitBound() const {
-  tz::pictures::Size largest;
-  for (const tz::platform::PixelRect& monitor : screen_.Monitors()) {
-    largest.width = std::max(largest.width, monitor.width);
-    largest.height = std::max(largest.height, monitor.height);
-  }
-  return largest;
+tz::platform::PictureRef Win32Runtime::LoadPicture(const tz::Text& path,
+                                                   tz::platform::PixelSize bound) {
+  return LoadPictureFile(path, bound.width, bound.height);
 }
 
-tz::platform::PictureRef Win32Runtime::LoadPicture(const tz::Text& path) {
-  const tz::pictures::Size fit = FitBound();
-  return LoadPictureFile(path, fit.width, fit.height);
-}
-
-tz::platform::PictureRef Win32Runtime::LoadPictureData(std::string_view bytes) {
-  const tz::pictures::Size fit = FitBound();
-  return LoadPictureBytes(bytes, fit.width, fit.height);
+tz::platform::PictureRef Win32Runtime::LoadPictureData(std::string_view bytes,
+                                                       tz::platform::PixelSize bound) {
+  return LoadPictureBytes(bytes, bound.width, bound.height);
 }
 
 }  // namespace tz::win32

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/pictures/shrink.h"
 #include "platform/runtime.h"
 #include "platform/win32/win32_sdk.h"
 
@@ -38,14 +37,14 @@ class Win32Runtime : public tz::platform::Runtime {
   int MsgBox(const tz::Text& prompt, int style, const tz::Text& title) override;
   void DoEvents() override;
   void End() override;
-  tz::platform::PictureRef LoadPicture(const tz::Text& path) override;
-  tz::platform::PictureRef LoadPictureData(std::string_view bytes) override;
+  tz::platform::PictureRef LoadPicture(const tz::Text& path,
+                                       tz::platform::PixelSize bound) override;
+  tz::platform::PictureRef LoadPictureData(std::string_view bytes,
+                                           tz::platform::PixelSize bound) override;
 
   bool Ended() const { return ended_; }
 
  private:
-  tz::pictures::Size FitBound() const;
-
   Win32Screen screen_;
   tz::Text help_file_;
   bool ended_ = false;

@@ -42,6 +42,12 @@ std::string ClipArt(int charset) {
   return w.Placeable(0, 0, 2000, 1500, 1000);
 }
 
+// The bound pictures are loaded for: the test screen's primary monitor.
+platform::PixelSize ScreenBound() {
+  const platform::PixelRect monitor = platform::Screen().Monitors().front();
+  return {monitor.width, monitor.height};
+}
+
 class PictureRenderingTest : public ::testing::Test {
  protected:
   PictureRenderingTest() : runtime_("") {
@@ -53,7 +59,8 @@ class PictureRenderingTest : public ::testing::Test {
 
   template <class P>
   std::shared_ptr<const P> Load(const std::string& bytes) {
-    auto picture = std::dynamic_pointer_cast<const P>(runtime_.LoadPictureData(bytes));
+    auto picture =
+        std::dynamic_pointer_cast<const P>(runtime_.LoadPictureData(bytes, ScreenBound()));
     EXPECT_TRUE(picture);
     return picture;
   }
@@ -140,7 +147,7 @@ QImage PlayedText(int charset, const std::function<void(WmfWriter&)>& records) {
   w.CreateFont(-kEm, charset, kFace).SelectObject(0).SetTextColor(0).SetBkMode(1);
   records(w);
   const auto picture = std::dynamic_pointer_cast<const qt::MetafilePicture>(
-      platform::Backend().runtime->LoadPictureData(w.Placeable(0, 0, 120, 40, 96)));
+      platform::Backend().runtime->LoadPictureData(w.Placeable(0, 0, 120, 40, 96), ScreenBound()));
   EXPECT_TRUE(picture);
   if (!picture) return {};
   return picture->Render(QSize(120, 40)).convertToFormat(QImage::Format_ARGB32);
@@ -354,12 +361,12 @@ TEST_F(PictureRenderingTest, MetafilesBeyondTheirBoundsAreRefused) {
       {"5000 rectangles drawn with XOR", xor_rectangles.Placeable(0, 0, 2000, 1500, 96), false},
   };
   for (const auto& c : cases) {
-    const auto picture = runtime_.LoadPictureData(c.file);
+    const auto picture = runtime_.LoadPictureData(c.file, ScreenBound());
     EXPECT_EQ(picture != nullptr, c.shown) << c.name;
   }
   // Refused before their work is done, as the check without a toolkit refuses them.
   for (const HostileMetafile& m : HostileMetafiles()) {
-    EXPECT_EQ(runtime_.LoadPictureData(m.bytes) != nullptr, m.shown) << m.name;
+    EXPECT_EQ(runtime_.LoadPictureData(m.bytes, ScreenBound()) != nullptr, m.shown) << m.name;
   }
 }
 
@@ -374,8 +381,8 @@ TEST_F(PictureRenderingTest, DamagedMetafilesPlay) {
       // Past the headers, so that most still parse.
       damaged[40 + random() % (damaged.size() - 40)] = static_cast<char>(random());
     }
-    const auto picture =
-        std::dynamic_pointer_cast<const qt::MetafilePicture>(runtime_.LoadPictureData(damaged));
+    const auto picture = std::dynamic_pointer_cast<const qt::MetafilePicture>(
+        runtime_.LoadPictureData(damaged, ScreenBound()));
     if (picture) (void)picture->Render(QSize(96, 72));
   }
 }
@@ -435,7 +442,7 @@ TEST_F(PictureRenderingTest, LargeJpegKeepsItsNaturalSizeButHoldsOnlyItsFittedSi
 }
 
 // A bitmap from a file keeps no more than it is shown at; shown larger, its file is decoded again
-// to cover that size (within its size fitted to the screen); a file changed or gone since it was
+// to cover that size (within its natural size); a file changed or gone since it was
 // loaded is never read again, and what is held stays, stretched. A picture from the program's
 // own data keeps all it holds.
 TEST_F(PictureRenderingTest, BitmapFromAFileIsKeptAtTheSizeShownAndDecodedAgainWhenLarger) {
@@ -447,7 +454,7 @@ TEST_F(PictureRenderingTest, BitmapFromAFileIsKeptAtTheSizeShownAndDecodedAgainW
   std::ofstream(path, std::ios::binary) << jpeg;
   auto load = [&] {
     return std::dynamic_pointer_cast<const qt::BitmapPicture>(
-        runtime_.LoadPicture(text::FromUtf8(path)));
+        runtime_.LoadPicture(text::FromUtf8(path), ScreenBound()));
   };
   auto picture = load();
   ASSERT_TRUE(picture);

@@ -118,8 +118,8 @@ TEST_F(PictureLoadingTest, LargePicturesAreFittedAroundTheUnchangedCorner) {
   }
 }
 
-// A picture is fitted to the monitor that holds the frame's top-left corner: a 3000 x 2000
-// picture on a 1024 x 768 monitor beside a 1920 x 1080 one.
+// A picture is loaded for and fitted to the monitor that holds the frame's top-left corner: a
+// 3000 x 2000 picture on a 1024 x 768 monitor beside a 1920 x 1080 one.
 TEST_F(PictureLoadingTest, PictureIsFittedToTheMonitorOfTheFramesCorner) {
   fake_.monitors = {{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
   const Text path = WriteBmp("big.bmp", 3000, 2000);
@@ -134,7 +134,12 @@ TEST_F(PictureLoadingTest, PictureIsFittedToTheMonitorOfTheFramesCorner) {
   };
   for (const auto& c : cases) {
     Frame().Move(static_cast<float>(c.left * 15), static_cast<float>(c.top * 15));
+    fake_.picture_bounds.clear();
     ChooseFromMenu(path);
+    const platform::PixelRect& monitor = fake_.monitors[c.picture_width == 1024 ? 0 : 1];
+    EXPECT_EQ(fake_.picture_bounds,
+              (std::vector<platform::PixelSize>{{monitor.width, monitor.height}}))
+        << "loaded for that monitor, " << c.left;
     EXPECT_EQ(ClientWidthPixels() - 24, c.picture_width) << c.left;
     EXPECT_EQ(ClientHeightPixels() - 24, c.picture_height) << c.left;
     EXPECT_EQ(Pixels(Frame().Left()), c.left);

@@ -604,6 +604,28 @@ TEST_F(FrameDataTest, FrameSizesAreBoundedByMemory) {
   }
 }
 
+// The picture is loaded for the monitor that the restored frame's corner stands on; for the
+// primary when line 2 is invalid (the default frame then shows it there) or on no monitor.
+TEST_F(FrameDataTest, PictureIsLoadedForTheMonitorOfTheFramesCorner) {
+  const std::string picture = text::ToUtf8(WritePicture("p.bmp", 10, 10));
+  fake_.monitors = {{1920, 0, 1024, 768}, {0, 0, 1920, 1080}};
+  const struct {
+    const char* geometry;
+    platform::PixelSize bound;
+  } cases[] = {
+      {"100,50,320,240", {1920, 1080}},
+      {"2000,50,320,240", {1024, 768}},
+      {"5000,5000,320,240", {1024, 768}},
+      {"100,50,abc,240", {1024, 768}},
+  };
+  for (const auto& c : cases) {
+    fake_.picture_bounds.clear();
+    Write("placed.tzd", picture + "\r\n" + c.geometry + "\r\n2\r\n0\r\n");
+    Load("placed.tzd");
+    EXPECT_EQ(fake_.picture_bounds, std::vector<platform::PixelSize>{c.bound}) << c.geometry;
+  }
+}
+
 // The smallest frame the border drags to is saved as a size that restores it.
 TEST_F(FrameDataTest, SmallestFrameRoundTrips) {
   PicturePath = WritePicture("p.bmp", 10, 10);

@@ -21,9 +21,14 @@ class StartupPictureTest : public ::testing::Test {
     std::ofstream((dir_ / name).string(), std::ios::binary).write(bytes.data(), std::ssize(bytes));
     return text::FromUtf8((dir_ / name).string());
   }
-  Text DataFileFor(const Text& picture) const {
-    FrameRecord record{
-        .picture_path = picture, .width = 2, .height = 2, .display_mode = u"2", .colour = 0};
+  Text DataFileFor(const Text& picture, int left = 0, int top = 0) const {
+    FrameRecord record{.picture_path = picture,
+                       .left = left,
+                       .top = top,
+                       .width = 2,
+                       .height = 2,
+                       .display_mode = u"2",
+                       .colour = 0};
     return Write("frame.tzd", FrameDataBytes(record));
   }
 
@@ -31,12 +36,19 @@ class StartupPictureTest : public ::testing::Test {
   Text app_path_ = text::FromUtf8(dir_.string());
 };
 
-TEST_F(StartupPictureTest, NamesThePictureOfTheDataFileInTheProgramsFolder) {
+TEST_F(StartupPictureTest, NamesThePictureOfTheDataFileInTheProgramsFolderAndItsCorner) {
   const Text picture = Write("a,b.bmp", "BM");
-  DataFileFor(picture);
-  EXPECT_EQ(StartupPicturePath(app_path_, u"  frame.tzd "), picture);
-  EXPECT_EQ(StartupPicturePath(app_path_ + platform::kPathSeparator, u"frame.tzd"), picture)
+  DataFileFor(picture, 1500, -20);
+  const platform::StartupPicture named = StartupPictureOf(app_path_, u"  frame.tzd ");
+  EXPECT_EQ(named.path, picture);
+  EXPECT_EQ(named.corner, (platform::PixelPoint{1500, -20}));
+  EXPECT_EQ(StartupPictureOf(app_path_ + platform::kPathSeparator, u"frame.tzd").path, picture)
       << "the folder is taken as Main keeps it, without its trailing separator";
+  // A geometry the start refuses leaves the picture to the default frame, on the primary.
+  Write("bad-geometry.tzd", text::ToUtf8(picture) + "\r\n100,50,abc,240\r\n2\r\n0\r\n");
+  const platform::StartupPicture unplaced = StartupPictureOf(app_path_, u"bad-geometry.tzd");
+  EXPECT_EQ(unplaced.path, picture);
+  EXPECT_FALSE(unplaced.corner);
 }
 
 TEST_F(StartupPictureTest, NamesNoneWhereTheStartRestoresNoPicture) {
@@ -48,7 +60,7 @@ TEST_F(StartupPictureTest, NamesNoneWhereTheStartRestoresNoPicture) {
   std::filesystem::copy(dir_ / "frame.tzd", dir_ / ".hidden.tzd");
   for (const char16_t* argument : {u"", u"   ", u"missing.tzd", u"first-line-only.tzd", u"gone.tzd",
                                    u".hidden.tzd", u"\"frame.tzd\""}) {
-    EXPECT_EQ(StartupPicturePath(app_path_, argument), u"") << text::ToUtf8(argument);
+    EXPECT_EQ(StartupPictureOf(app_path_, argument).path, u"") << text::ToUtf8(argument);
   }
 }
 
