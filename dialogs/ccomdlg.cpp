@@ -180,14 +180,14 @@ bool cComDlg::ShowFolder() {
   bi.pszDisplayName.assign(kFolderBufferChars, '\0');
   bi.lpszTitle = text::ToAnsi(title_);
   bi.ulFlags = platform::BIF_RETURNONLYFSDIRS;
-  const platform::PIDLIST item_list = platform::SHBrowseForFolder(bi);
-  if (item_list == 0) {
+  const platform::LPITEMIDLIST item_list = platform::SHBrowseForFolder(bi);
+  if (item_list == nullptr) {
     folder_.clear();
     return false;
   }
   std::string path(kFolderBufferChars, '\0');
   platform::SHGetPathFromIDList(item_list, path);
-  platform::CoTaskMemFree(item_list);
+  platform::ILFree(item_list);
   folder_ = CutAtNull(text::FromFileName(path));
   return true;
 }

@@ -31,15 +31,15 @@ BOOL ChooseColorA(CHOOSECOLOR& cc) {
 BOOL ChooseFontA(CHOOSEFONT& cf) {
   return Dispatch(FALSE, [&](Dialogs& d) { return d.ChooseFontA(cf); });
 }
-PIDLIST SHBrowseForFolder(BROWSEINFO& bi) {
-  return Dispatch(PIDLIST{0}, [&](Dialogs& d) { return d.SHBrowseForFolder(bi); });
+LPITEMIDLIST SHBrowseForFolder(BROWSEINFO& bi) {
+  return Dispatch(LPITEMIDLIST{nullptr}, [&](Dialogs& d) { return d.SHBrowseForFolder(bi); });
 }
-BOOL SHGetPathFromIDList(PIDLIST pidl, std::string& path) {
+BOOL SHGetPathFromIDList(LPCITEMIDLIST pidl, std::string& path) {
   return Dispatch(FALSE, [&](Dialogs& d) { return d.SHGetPathFromIDList(pidl, path); });
 }
-void CoTaskMemFree(PIDLIST pidl) {
+void ILFree(LPITEMIDLIST pidl) {
   Dispatch(0, [&](Dialogs& d) {
-    d.CoTaskMemFree(pidl);
+    d.ILFree(pidl);
     return 0;
   });
 }

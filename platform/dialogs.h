@@ -13,14 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shell.h"
 #include "platform/types.h"
 
 namespace tz::platform {
 
 using WORD = std::uint16_t;
 using BYTE = std::uint8_t;
-// An item ID list that the folder browser hands out; 0 for none.
-using PIDLIST = std::intptr_t;
 
 // OPENFILENAME.Flags
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
@@ -140,7 +139,7 @@ struct CHOOSEFONT {
 struct BROWSEINFO {
   HWND hwndOwner = 0;
   // The browser's root; none starts at the desktop.
-  PIDLIST pidlRoot = 0;
+  LPCITEMIDLIST pidlRoot = nullptr;
   // Buffer: the chosen item's display name.
   std::string pszDisplayName;
   std::string lpszTitle;
@@ -163,12 +162,12 @@ class Dialogs {
   virtual BOOL ChooseColorA(CHOOSECOLOR& cc) = 0;
   // Non-zero when the user pressed OK; *lpLogFont and rgbColors are then the choice.
   virtual BOOL ChooseFontA(CHOOSEFONT& cf) = 0;
-  // The chosen folder's item ID list, 0 on cancel; released with CoTaskMemFree.
-  virtual PIDLIST SHBrowseForFolder(BROWSEINFO& bi) = 0;
+  // The chosen folder's item ID list, null on cancel; released with ILFree.
+  virtual LPITEMIDLIST SHBrowseForFolder(BROWSEINFO& bi) = 0;
   // Writes the item's file-system path into `path` (a buffer of 260 bytes); false when the
   // item has none or the path does not fit.
-  virtual BOOL SHGetPathFromIDList(PIDLIST pidl, std::string& path) = 0;
-  virtual void CoTaskMemFree(PIDLIST pidl) = 0;
+  virtual BOOL SHGetPathFromIDList(LPCITEMIDLIST pidl, std::string& path) = 0;
+  virtual void ILFree(LPITEMIDLIST pidl) = 0;
   // A device context's capability; LOGPIXELSY gives its vertical pixels per inch.
   virtual int GetDeviceCaps(HDC hdc, int index) = 0;
   // A block of global memory; 0 when it cannot be had. GlobalLock gives its address, null on
@@ -185,9 +184,9 @@ BOOL GetSaveFileNameA(OPENFILENAME& ofn);
 DWORD CommDlgExtendedError();
 BOOL ChooseColorA(CHOOSECOLOR& cc);
 BOOL ChooseFontA(CHOOSEFONT& cf);
-PIDLIST SHBrowseForFolder(BROWSEINFO& bi);
-BOOL SHGetPathFromIDList(PIDLIST pidl, std::string& path);
-void CoTaskMemFree(PIDLIST pidl);
+LPITEMIDLIST SHBrowseForFolder(BROWSEINFO& bi);
+BOOL SHGetPathFromIDList(LPCITEMIDLIST pidl, std::string& path);
+void ILFree(LPITEMIDLIST pidl);
 int GetDeviceCaps(HDC hdc, int index);
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 void* GlobalLock(HGLOBAL memory);

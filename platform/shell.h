@@ -71,7 +71,8 @@ constexpr int SW_SHOW = 5;
 constexpr int MAX_PATH = 260;
 
 // An item ID list: names one item of the shell's namespace. Only the backend that made it knows
-// what it holds; it is released with CoTaskMemFree.
+// what it holds. SHGetSpecialFolderLocation's is released with CoTaskMemFree, the folder
+// browser's (platform/dialogs.h) with ILFree.
 struct ITEMIDLIST;
 using LPITEMIDLIST = ITEMIDLIST*;
 using LPCITEMIDLIST = const ITEMIDLIST*;

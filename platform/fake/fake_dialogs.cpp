@@ -61,11 +61,11 @@ BOOL FakeDialogs::ChooseFontA(platform::CHOOSEFONT& cf) {
   return TRUE;
 }
 
-platform::PIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
+platform::LPITEMIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   script_.folder_dialogs.push_back(bi);
   const std::optional<Text> chosen = NextAnswer(script_.folders);
-  if (!chosen) return 0;
-  const platform::PIDLIST pidl = next_item_list_++;
+  if (!chosen) return nullptr;
+  auto* const pidl = reinterpret_cast<platform::LPITEMIDLIST>(next_item_list_++);
   item_lists_[pidl] = *chosen;
   ++script_.item_lists_held;
   const std::size_t slash = chosen->rfind(platform::kPathSeparator);
@@ -75,7 +75,7 @@ platform::PIDLIST FakeDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   return pidl;
 }
 
-BOOL FakeDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) {
+BOOL FakeDialogs::SHGetPathFromIDList(platform::LPCITEMIDLIST pidl, std::string& path) {
   auto it = item_lists_.find(pidl);
   if (it == item_lists_.end() || it->second.empty()) {
     if (!path.empty()) path[0] = '\0';
@@ -84,7 +84,7 @@ BOOL FakeDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path)
   return platform::WriteBuffer(path, path.size(), text::ToFileName(it->second)) ? TRUE : FALSE;
 }
 
-void FakeDialogs::CoTaskMemFree(platform::PIDLIST pidl) {
+void FakeDialogs::ILFree(platform::LPITEMIDLIST pidl) {
   if (item_lists_.erase(pidl) == 1) --script_.item_lists_held;
 }
 

@@ -1,6 +1,7 @@
 // The fake backend's common dialogs: they answer from the script and record the records.
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "platform/dialogs.h"
@@ -16,9 +17,9 @@ class FakeDialogs : public FakeArea, public platform::Dialogs {
   DWORD CommDlgExtendedError() override { return last_error_; }
   BOOL ChooseColorA(platform::CHOOSECOLOR& cc) override;
   BOOL ChooseFontA(platform::CHOOSEFONT& cf) override;
-  platform::PIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
-  BOOL SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) override;
-  void CoTaskMemFree(platform::PIDLIST pidl) override;
+  platform::LPITEMIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
+  BOOL SHGetPathFromIDList(platform::LPCITEMIDLIST pidl, std::string& path) override;
+  void ILFree(platform::LPITEMIDLIST pidl) override;
   int GetDeviceCaps(HDC hdc, int index) override;
   HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) override;
   void* GlobalLock(HGLOBAL memory) override;
@@ -29,8 +30,9 @@ class FakeDialogs : public FakeArea, public platform::Dialogs {
   BOOL AnswerFileDialog(platform::OPENFILENAME& ofn);
 
   FakeDialogScript& script_;
-  std::map<platform::PIDLIST, Text> item_lists_;
-  platform::PIDLIST next_item_list_ = 0x5000;
+  // The folders handed out, by item ID lists that are numbers only this fake reads.
+  std::map<platform::LPCITEMIDLIST, Text> item_lists_;
+  std::uintptr_t next_item_list_ = 0x5000;
   DWORD last_error_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dialog_answers.h"
+#include "platform/posix/posix_shell.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_text.h"
 
@@ -57,8 +58,9 @@ int PixelsPerInchY(const QWidget* widget) {
 }  // namespace dialogs
 
 // The browser has no desktop namespace above the file system: it starts in the home folder and
-// lists folders only, so every choice has a file-system path.
-platform::PIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
+// lists folders only, so every choice has a file-system path. Its item ID lists are the shell's
+// (platform/posix/posix_shell.h), which hold that path.
+platform::LPITEMIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   QFileDialog dialog(dialogs::OwnerWidget(bi.hwndOwner));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -66,27 +68,23 @@ platform::PIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDirectory(QDir::homePath());
   dialog.setWindowTitle(dialogs::FromAnsiField(bi.lpszTitle));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
   const QString folder = QDir::cleanPath(dialog.selectedFiles().first());
-  if (!QFileInfo(folder).isDir()) return 0;
-  const platform::PIDLIST pidl = next_item_list_++;
-  item_lists_[pidl] = folder;
+  if (!QFileInfo(folder).isDir()) return nullptr;
   const QString name = QFileInfo(folder).fileName();
   platform::WriteBuffer(bi.pszDisplayName, bi.pszDisplayName.size(),
                         dialogs::ToNameField(name.isEmpty() ? folder : name));
-  return pidl;
+  return platform::NewItemIdList(dialogs::ToNameField(folder));
 }
 
-BOOL QtDialogs::SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) {
-  auto it = item_lists_.find(pidl);
-  const bool written = it != item_lists_.end() &&
-                       platform::WriteBuffer(path, path.size(), dialogs::ToNameField(it->second));
+BOOL QtDialogs::SHGetPathFromIDList(platform::LPCITEMIDLIST pidl, std::string& path) {
+  const bool written = pidl != nullptr && platform::WriteBuffer(path, path.size(), pidl->path);
   if (!written && !path.empty()) path[0] = '\0';
   return written ? TRUE : FALSE;
 }
 
-void QtDialogs::CoTaskMemFree(platform::PIDLIST pidl) {
-  item_lists_.erase(pidl);
+void QtDialogs::ILFree(platform::LPITEMIDLIST pidl) {
+  delete pidl;
 }
 
 int QtDialogs::GetDeviceCaps(HDC hdc, int index) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <map>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -20,9 +19,9 @@ class QtDialogs : public platform::Dialogs {
   DWORD CommDlgExtendedError() override { return last_error_; }
   BOOL ChooseColorA(platform::CHOOSECOLOR& cc) override;
   BOOL ChooseFontA(platform::CHOOSEFONT& cf) override;
-  platform::PIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
-  BOOL SHGetPathFromIDList(platform::PIDLIST pidl, std::string& path) override;
-  void CoTaskMemFree(platform::PIDLIST pidl) override;
+  platform::LPITEMIDLIST SHBrowseForFolder(platform::BROWSEINFO& bi) override;
+  BOOL SHGetPathFromIDList(platform::LPCITEMIDLIST pidl, std::string& path) override;
+  void ILFree(platform::LPITEMIDLIST pidl) override;
   int GetDeviceCaps(HDC hdc, int index) override;
   HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) override;
   void* GlobalLock(HGLOBAL memory) override;
@@ -31,8 +30,6 @@ class QtDialogs : public platform::Dialogs {
 
  private:
   platform::GlobalHeap heap_;
-  std::map<platform::PIDLIST, QString> item_lists_;
-  platform::PIDLIST next_item_list_ = 0x5000;
   DWORD last_error_ = 0;
 };
 

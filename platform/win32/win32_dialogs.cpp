@@ -164,7 +164,7 @@ tz::BOOL Win32Dialogs::ChooseFontA(tz::platform::CHOOSEFONT& cf) {
   return chosen;
 }
 
-tz::platform::PIDLIST Win32Dialogs::SHBrowseForFolder(tz::platform::BROWSEINFO& bi) {
+tz::platform::LPITEMIDLIST Win32Dialogs::SHBrowseForFolder(tz::platform::BROWSEINFO& bi) {
   std::vector<wchar_t> display(MAX_PATH + 1, L'\0');
   const std::wstring title = WideOf(bi.lpszTitle);
   BROWSEINFOW native{};
@@ -175,12 +175,12 @@ tz::platform::PIDLIST Win32Dialogs::SHBrowseForFolder(tz::platform::BROWSEINFO& 
   native.ulFlags = bi.ulFlags;
   PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&native);
   if (chosen) TakeBuffer(bi.pszDisplayName, display.data());
-  return reinterpret_cast<tz::platform::PIDLIST>(chosen);
+  return reinterpret_cast<tz::platform::LPITEMIDLIST>(chosen);
 }
 
 // The path as the boundary holds file names, in a buffer of at least MAX_PATH bytes; false
 // when it does not fit there with its NUL.
-tz::BOOL Win32Dialogs::SHGetPathFromIDList(tz::platform::PIDLIST pidl, std::string& path) {
+tz::BOOL Win32Dialogs::SHGetPathFromIDList(tz::platform::LPCITEMIDLIST pidl, std::string& path) {
   wchar_t buffer[MAX_PATH] = {};
   const bool found =
       ::SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(pidl), buffer) != FALSE;
@@ -194,8 +194,8 @@ tz::BOOL Win32Dialogs::SHGetPathFromIDList(tz::platform::PIDLIST pidl, std::stri
   return TRUE;
 }
 
-void Win32Dialogs::CoTaskMemFree(tz::platform::PIDLIST pidl) {
-  ::CoTaskMemFree(reinterpret_cast<void*>(pidl));
+void Win32Dialogs::ILFree(tz::platform::LPITEMIDLIST pidl) {
+  ::ILFree(reinterpret_cast<PIDLIST_RELATIVE>(pidl));
 }
 
 int Win32Dialogs::GetDeviceCaps(tz::HDC hdc, int index) {

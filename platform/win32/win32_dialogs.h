@@ -13,9 +13,9 @@ class Win32Dialogs : public tz::platform::Dialogs {
   tz::DWORD CommDlgExtendedError() override;
   tz::BOOL ChooseColorA(tz::platform::CHOOSECOLOR& cc) override;
   tz::BOOL ChooseFontA(tz::platform::CHOOSEFONT& cf) override;
-  tz::platform::PIDLIST SHBrowseForFolder(tz::platform::BROWSEINFO& bi) override;
-  tz::BOOL SHGetPathFromIDList(tz::platform::PIDLIST pidl, std::string& path) override;
-  void CoTaskMemFree(tz::platform::PIDLIST pidl) override;
+  tz::platform::LPITEMIDLIST SHBrowseForFolder(tz::platform::BROWSEINFO& bi) override;
+  tz::BOOL SHGetPathFromIDList(tz::platform::LPCITEMIDLIST pidl, std::string& path) override;
+  void ILFree(tz::platform::LPITEMIDLIST pidl) override;
   int GetDeviceCaps(tz::HDC hdc, int index) override;
   tz::HGLOBAL GlobalAlloc(tz::UINT flags, std::size_t bytes) override;
   void* GlobalLock(tz::HGLOBAL memory) override;

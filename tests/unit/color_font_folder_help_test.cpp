@@ -205,7 +205,7 @@ TEST_F(DialogsTest, FolderDialogRecordChoiceAndCancel) {
   ASSERT_EQ(fake_.dialogs.folder_dialogs.size(), 4u);
   const platform::BROWSEINFO& bi = fake_.dialogs.folder_dialogs[0];
   EXPECT_EQ(bi.hwndOwner, Frame().hWnd());
-  EXPECT_EQ(bi.pidlRoot, 0);
+  EXPECT_EQ(bi.pidlRoot, nullptr);
   EXPECT_EQ(bi.pszDisplayName, std::string(260, '\0'));
   EXPECT_EQ(bi.lpszTitle, text::ToAnsi(u"フォルダの選択"));
   EXPECT_EQ(bi.ulFlags, platform::BIF_RETURNONLYFSDIRS);
