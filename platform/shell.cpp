@@ -33,8 +33,8 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
 }
 
 ShortcutNameFault CheckShortcutName(const Text& folder, const Text& name) {
-  Shell* shell = Backend().shell;
-  return shell != nullptr ? shell->CheckShortcutName(folder, name) : ShortcutNameFault::kNone;
+  return Dispatch(Backend().shell, "shell", ShortcutNameFault::kNone,
+                  [&](Shell& shell) { return shell.CheckShortcutName(folder, name); });
 }
 
 }  // namespace tz::platform

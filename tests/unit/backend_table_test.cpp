@@ -33,6 +33,7 @@ TEST_F(NoAreasTest, EachCallAnswersUnsupportedAndEachAreaIsReportedOnce) {
     EXPECT_EQ(platform::CoCreateInstance({}, nullptr, 0, {}, &object),
               platform::REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(platform::CheckShortcutName(u"/folder", u"name"), platform::ShortcutNameFault::kNone);
     EXPECT_EQ(platform::SetWindowPos(1, 0, 0, 0, 10, 10, 0), FALSE);
     EXPECT_EQ(platform::FindWindowA("Progman", nullptr), HWND{0});
     EXPECT_EQ(platform::WinHelpA(0, "x.hlp", 0, 0), FALSE);
