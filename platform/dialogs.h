@@ -4,6 +4,34 @@
 // file-name bytes (text::ToFileName, what the file system is handed). A buffer field is a string
 // whose size is the buffer's: the dialog writes its result at the start, ends it with a NUL and
 // leaves the rest as it was.
+//
+// How each backend gives a call its effect (Win32 makes the system's call of the same name, the
+// wide one where there is one, with the byte texts turned to UTF-16 and back; the fake answers
+// from its script and records every record):
+//
+// | the logic calls          | Qt (qt_dialogs*.cpp)                          | fake               |
+// | ------------------------ | --------------------------------------------- | ------------------ |
+// | GetOpenFileNameA,        | Qt's own file dialog: the filter pairs as its | the next scripted  |
+// |   GetSaveFileNameA       | name filters, OFN_FILEMUSTEXIST an existing   | path, written by   |
+// |                          | file, OFN_PATHMUSTEXIST a folder test on OK;  | AnswerFileDialog;  |
+// |                          | the answer written by AnswerFileDialog        | none: a cancel     |
+// | CommDlgExtendedError     | FNERR_BUFFERTOOSMALL after an answer that did | the same           |
+// |                          | not fit, else 0                               |                    |
+// | ChooseColorA             | Qt's colour dialog on rgbResult (CC_RGBINIT), | the next colour,   |
+// |                          | the record's 16 custom colours                | also custom 0      |
+// | ChooseFontA              | Qt's font dialog, a colour button beside it   | the next LOGFONT   |
+// |                          | with CF_EFFECTS; every font, whatever         | and colour         |
+// |                          | CF_SCREENFONTS and CF_PRINTERFONTS say        |                    |
+// | SHBrowseForFolder        | Qt's folder dialog from the home folder; the  | the next folder,   |
+// |                          | shell's item ID list holding the folder's     | under a number of  |
+// |                          | path                                          | its own            |
+// | SHGetPathFromIDList,     | that path; the list deleted                   | that folder; the   |
+// |   ILFree                 |                                               | number dropped     |
+// | GetDeviceCaps LOGPIXELSY | the owner's screen's logical dots per inch    | the script's       |
+// | GlobalAlloc, GlobalLock, | a GlobalHeap of the backend's own             | a GlobalHeap; the  |
+// |   GlobalUnlock,          | (platform/global_memory.h)                    | script can make    |
+// |   GlobalFree             |                                               | Alloc and Lock     |
+// |                          |                                               | fail               |
 #pragma once
 
 #include <array>
@@ -58,6 +86,7 @@ struct OPENFILENAME {
   HINSTANCE hInstance = 0;
   // Code-page text: description, NUL, pattern, NUL, ... ending with two NULs.
   std::string lpstrFilter;
+  // Code-page text, a buffer for the filter the user types; the program gives none.
   std::optional<std::string> lpstrCustomFilter;
   DWORD nMaxCustFilter = 0;
   // 1-based number of the filter pair selected at the start.
@@ -81,6 +110,7 @@ struct OPENFILENAME {
   std::optional<std::string> lpstrDefExt;
   LPARAM lCustData = 0;
   const void* lpfnHook = nullptr;
+  // Code-page text: a dialog template's resource name; the program gives none.
   const char* lpTemplateName = nullptr;
 };
 
@@ -112,6 +142,7 @@ struct LOGFONT {
   BYTE lfClipPrecision = 0;
   BYTE lfQuality = 0;
   BYTE lfPitchAndFamily = 0;
+  // Code-page text.
   std::array<char, 32> lfFaceName{};
 };
 static_assert(sizeof(LOGFONT) == 60, "LOGFONT is the 60-byte record the font dialog reads");
@@ -128,6 +159,8 @@ struct CHOOSEFONT {
   COLORREF rgbColors = 0;
   LPARAM lCustData = 0;
   const void* lpfnHook = nullptr;
+  // Code-page texts: a template's resource name, a buffer for the style's name; the program
+  // gives neither.
   const char* lpTemplateName = nullptr;
   HINSTANCE hInstance = 0;
   const char* lpszStyle = nullptr;
@@ -140,8 +173,9 @@ struct BROWSEINFO {
   HWND hwndOwner = 0;
   // The browser's root; none starts at the desktop.
   LPCITEMIDLIST pidlRoot = nullptr;
-  // Buffer: the chosen item's display name.
+  // File-name bytes, a buffer: the chosen item's display name.
   std::string pszDisplayName;
+  // Code-page text: the words above the folder tree.
   std::string lpszTitle;
   UINT ulFlags = 0;
   const void* lpfn = nullptr;

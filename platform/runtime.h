@@ -1,5 +1,41 @@
 // The forms runtime's services besides forms: the screen, the application, message boxes, the
 // mouse pointer, pending events, pictures and the end of the program.
+//
+// How each backend gives a call its effect (the fake records and answers from its script):
+//
+// | the logic calls    | Qt (qt_runtime.cpp)        | Win32 (win32_runtime.cpp) | fake            |
+// | ------------------ | -------------------------- | ------------------------- | --------------- |
+// | Screen() Width,    | the primary QScreen; 1440  | SM_CXSCREEN, SM_CYSCREEN; | the script's    |
+// |   Height, TwipsPer | / its logical dpi          | 1440 / LOGPIXELSX,        |                 |
+// |   PixelX, Y        | (Xft.dpi: Qt scales no     | LOGPIXELSY                |                 |
+// |                    | window)                    |                           |                 |
+// | Screen() Monitors  | Qt's screens, the primary  | EnumDisplayMonitors, the  | the script's    |
+// |                    | first                      | primary first             |                 |
+// | SetMousePointer    | Qt's override cursor, the  | SetCursor IDC_WAIT        | each pointer    |
+// |   vbHourglass      | wait cursor                | (IDC_ARROW for vbDefault) | recorded        |
+// | AppPath            | the folder of              | GetModuleFileNameW's      | the script's    |
+// |                    | /proc/self/exe             | folder, a drive's root    |                 |
+// |                    |                            | with its backslash        |                 |
+// | AppPathWritable,   | the system layer's answers | the same                  | the script's    |
+// |   UserDataPath     | (platform/data_folders.h)  |                           |                 |
+// | AppInstance        | 0                          | GetModuleHandleW(null)    | 0x400000        |
+// | CommandLine        | the arguments joined, as   | GetCommandLineW after the | the script's    |
+// |                    | file-name bytes            | program's name            |                 |
+// | MsgBox             | a QMessageBox of the       | MessageBoxW over the      | recorded; the   |
+// |                    | style's icon, buttons and  | active window             | next scripted   |
+// |                    | default; vbSystemModal     |                           | answer, else    |
+// |                    | above all windows          |                           | vbOK            |
+// | DoEvents           | posted and pending events  | PeekMessageW until none,  | counted         |
+// |                    | handled once               | the dialogs' keys to the  |                 |
+// |                    |                            | dialogs; WM_QUIT posted   |                 |
+// |                    |                            | anew                      |                 |
+// | End                | every window hidden, the   | PostQuitMessage(0)        | recorded        |
+// |                    | event loop left            |                           |                 |
+// | LoadPicture,       | the shared decoders        | the shared decoders, the  | the shared      |
+// |   LoadPictureData  | (platform/pictures/),      | system's own (OLE) for    | decoders; only  |
+// |                    | fitted as they decode; the | the formats they do not   | the size kept   |
+// |                    | start's first picture      | take                      |                 |
+// |                    | decoded ahead              |                           |                 |
 #pragma once
 
 #include <string_view>
