@@ -376,7 +376,7 @@ class WaylandTest(unittest.TestCase):
         edge = (box[0] + 7, box[1] + 40)
         harness.wait_for(lambda: self.d.screenshot().pixel(*edge), lambda p: p != NAVY, 30,
                          "the popup menu over the frame's edge at %s" % (edge,))
-        for key in ("Down", "Down", "Right", "Down", "Down", "Return"):
+        for key in harness.MENU["常に背面に表示"]:
             self.d.key(key)
 
 if __name__ == "__main__":
