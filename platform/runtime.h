@@ -32,10 +32,11 @@
 // | End                | every window hidden, the   | PostQuitMessage(0)        | recorded        |
 // |                    | event loop left            |                           |                 |
 // | LoadPicture,       | the shared decoders        | the shared decoders, the  | the shared      |
-// |   LoadPictureData  | (platform/pictures/),      | system's own (OLE) for    | decoders; only  |
-// |                    | fitted as they decode; the | the formats they do not   | the size kept   |
-// |                    | start's first picture      | take                      |                 |
-// |                    | decoded ahead              |                           |                 |
+// |   LoadPictureData  | (platform/pictures/),      | system's own (OLE) for    | decoders; the   |
+// |                    | fitted to the bound as     | the formats they do not   | bound recorded, |
+// |                    | they decode; the start's   | take; fitted to the bound | only the size   |
+// |                    | first picture decoded      |                           | kept            |
+// |                    | ahead                      |                           |                 |
 #pragma once
 
 #include <string_view>

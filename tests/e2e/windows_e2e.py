@@ -352,8 +352,8 @@ class WindowsProgram(unittest.TestCase):
         photo = os.path.join(self.program, "tall.jpg")
         subprocess.run(["convert", "-size", "1000x2000", "xc:red", "-quality", "95", photo],
                        check=True)
-        with open(os.path.join(self.program, "Tall.tzd"), "wb") as f:
-            f.write((windows_path(photo) + "\r\n0,0,384,768\r\n2\r\n8388608\r\n").encode(self.CODEPAGE))
+        harness.write_frame_data(os.path.join(self.program, "Tall.tzd"), windows_path(photo),
+                                 "0,0,384,768", 2, 8388608, encoding=self.CODEPAGE)
         proc, wid, g = self.start("Tall.tzd")
         img = d.screenshot()
         border = (g.width - 408) // 2
@@ -369,9 +369,9 @@ class WindowsProgram(unittest.TestCase):
 
     def test_restored_frame_is_saved_through_the_real_dialogs(self):
         d = self.desktop
-        with open(os.path.join(self.program, "Start.tzd"), "wb") as f:
-            f.write((windows_path(os.path.join(self.program, "red.bmp")) +
-                     "\r\n100,50,120,80\r\n2\r\n255\r\n").encode(self.CODEPAGE))
+        harness.write_frame_data(os.path.join(self.program, "Start.tzd"),
+                                 windows_path(os.path.join(self.program, "red.bmp")),
+                                 "100,50,120,80", 2, 255, encoding=self.CODEPAGE)
         proc, wid, g = self.start("Start.tzd")
         self.assertEqual((g.x, g.y), (100, 50))
         img = self.desktop.screenshot()

@@ -69,9 +69,8 @@ class WindowsMonitorsTest(unittest.TestCase):
         # Windows' places: -500, 850 lies on the other monitor only; -3000, 850 on none.
         for line2, place in (("-500,850,40,30", (-500, 850)), ("-3000,850,40,30", (0, 0))):
             with self.subTest(line2=line2):
-                with open(os.path.join(self.program, "frame.tzd"), "wb") as f:
-                    f.write(b"%s\r\n%s\r\n2\r\n8388608\r\n"
-                            % (windows_path(self.picture).encode(), line2.encode()))
+                harness.write_frame_data(os.path.join(self.program, "frame.tzd"),
+                                         windows_path(self.picture), line2, 2, 8388608)
                 g = self.start("frame.tzd")
                 self.assertEqual((g.x - X_OF_WINDOWS, g.y), place)
                 img = self.d.screenshot()
