@@ -1,21 +1,23 @@
 #include "platform/metafile/check.h"
 
+#include <algorithm>
+
 #include "platform/metafile/device_context.h"
 #include "platform/metafile/drawing_cost.h"
+#include "platform/pictures/load_budget.h"
 #include "platform/pictures/metafile.h"
-#include "platform/pictures/raster.h"
 
 namespace tz::metafile {
 
-std::uint64_t MemoryBesideImage(int width, int height) {
-  const std::uint64_t image = static_cast<std::uint64_t>(std::max(width, 0)) *
-                              static_cast<std::uint64_t>(std::max(height, 0)) * 4;
-  return image < pictures::kPictureMemoryBudget ? pictures::kPictureMemoryBudget - image : 0;
+std::uint64_t ImageBytes(int width, int height) {
+  return static_cast<std::uint64_t>(std::max(width, 0)) *
+         static_cast<std::uint64_t>(std::max(height, 0)) * 4;
 }
 
-bool CheckMetafile(const pictures::Metafile& metafile, int width, int height) {
-  if (width <= 0 || height <= 0 || MemoryBesideImage(width, height) == 0) return false;
-  DeviceContext dc(metafile, width, height, MemoryBesideImage(width, height));
+bool CheckMetafile(const pictures::Metafile& metafile, int width, int height,
+                   pictures::LoadBudget& budget) {
+  if (width <= 0 || height <= 0) return false;
+  DeviceContext dc(metafile, width, height, budget);
   for (const pictures::MetafileRecord& record : metafile.records) {
     if (!Charge(record, dc)) return false;
     if (dc.Apply(record)) continue;
@@ -32,6 +34,12 @@ bool CheckMetafile(const pictures::Metafile& metafile, int width, int height) {
     if (dc.Account().Stopped()) return false;
   }
   return !dc.Account().Stopped();
+}
+
+bool CheckMetafile(const pictures::Metafile& metafile, int width, int height) {
+  pictures::LoadBudget budget;
+  return budget.Reserve(ImageBytes(width, height)) &&
+         CheckMetafile(metafile, width, height, budget);
 }
 
 bool CheckMetafile(std::string_view bytes, int width, int height) {

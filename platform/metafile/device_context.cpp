@@ -51,8 +51,8 @@ std::uint64_t StateBytes(const DcState& state) {
 }
 
 DeviceContext::DeviceContext(const pictures::Metafile& metafile, int width, int height,
-                             std::uint64_t memory_budget)
-    : account_(memory_budget), width_(width), height_(height) {
+                             pictures::LoadBudget& budget, bool work_paid)
+    : account_(budget, work_paid), width_(width), height_(height) {
   state_.window_org = {static_cast<double>(metafile.left), static_cast<double>(metafile.top)};
   state_.window_ext = {static_cast<double>(metafile.right - metafile.left),
                        static_cast<double>(metafile.bottom - metafile.top)};

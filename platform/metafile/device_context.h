@@ -99,10 +99,11 @@ struct DcState {
 
 class DeviceContext {
  public:
-  // The metafile's frame stretched over an image of `width` × `height` pixels, with
-  // `memory_budget` bytes to hold objects, states and bitmaps in.
+  // The metafile's frame stretched over an image of `width` × `height` pixels, holding its
+  // objects, states and bitmaps in `budget` (and charging its work there unless `work_paid`:
+  // see PlayAccount).
   DeviceContext(const pictures::Metafile& metafile, int width, int height,
-                std::uint64_t memory_budget);
+                pictures::LoadBudget& budget, bool work_paid = false);
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
 

@@ -1,14 +1,14 @@
 // The work and memory one playing of a metafile may take, counted before the work is done, so
-// that a picture that would take too long or too much memory is stopped before it does.
+// that a picture that would take too long or too much memory is stopped before it does. A
+// playing charges the budget of the load it belongs to (load_budget.h), beside the file's bytes
+// and the image it plays into, so that one load counts its bytes and its seconds once.
 #pragma once
 
 #include <cstdint>
 
-namespace tz::metafile {
+#include "platform/pictures/load_budget.h"
 
-// The most work one playing may take, in units of about a nanosecond (a pixel drawn plainly):
-// about a second of drawing.
-constexpr std::uint64_t kWorkBound = std::uint64_t{1} << 30;
+namespace tz::metafile {
 
 // What the work of a playing is made of, in those units.
 // Every record, besides what it draws.
@@ -35,26 +35,33 @@ constexpr std::uint64_t kCharacterWork = 1024;
 
 class PlayAccount {
  public:
-  PlayAccount(std::uint64_t memory_budget, std::uint64_t work_bound = kWorkBound)
-      : memory_left_(memory_budget), work_left_(work_bound) {}
+  // Charges `budget`. With `work_paid`, the work was charged already, by the check of the same
+  // playing (check.h), and only memory is counted.
+  explicit PlayAccount(pictures::LoadBudget& budget, bool work_paid = false)
+      : budget_(budget), work_paid_(work_paid) {}
+  // Gives back what is still held.
+  ~PlayAccount() { budget_.Release(held_); }
+  PlayAccount(const PlayAccount&) = delete;
+  PlayAccount& operator=(const PlayAccount&) = delete;
 
   // Counts work about to be done; false, and the playing stopped, past the bound.
   bool Spend(std::uint64_t work);
   // Memory about to be held until Release; false, and the playing stopped, past the budget.
   bool Hold(std::uint64_t bytes);
-  void Release(std::uint64_t bytes) { memory_left_ += bytes; }
+  void Release(std::uint64_t bytes);
   // Memory about to be used for a moment (a bitmap decoded for one copy): false, and the
   // playing stopped, when it does not fit beside what is held.
   bool Fits(std::uint64_t bytes);
 
   void Stop() { stopped_ = true; }
   bool Stopped() const { return stopped_; }
-  std::uint64_t MemoryLeft() const { return memory_left_; }
-  std::uint64_t WorkLeft() const { return work_left_; }
+  std::uint64_t MemoryLeft() const { return budget_.MemoryLeft(); }
+  std::uint64_t WorkLeft() const { return budget_.WorkLeft(); }
 
  private:
-  std::uint64_t memory_left_;
-  std::uint64_t work_left_;
+  pictures::LoadBudget& budget_;
+  bool work_paid_;
+  std::uint64_t held_ = 0;
   bool stopped_ = false;
 };
 

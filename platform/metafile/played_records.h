@@ -14,6 +14,9 @@ namespace tz::metafile {
 // Whether a player applies or draws records of `function`.
 bool IsPlayed(std::uint16_t function);
 
+// The bytes of the records a player plays: what KeepPlayedRecords keeps.
+std::size_t PlayedBytes(const pictures::Metafile& metafile);
+
 // Copies the played records of `metafile` into new bytes and points its records into them;
 // the bytes it pointed into before may then be let go.
 std::shared_ptr<const std::string> KeepPlayedRecords(pictures::Metafile& metafile);

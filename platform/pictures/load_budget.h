@@ -10,6 +10,8 @@
 //   - the decoded pixels, the shrinker's buffers (AreaShrinker::Bytes), a turned copy;
 //   - the work a decoder is about to do, from a cost model of it (the scans of a JPEG times the
 //     blocks each one touches, jpeg_scans.h).
+//   - a metafile's playing: its objects, states and bitmaps, the image it plays into, the
+//     records it keeps, and the work from a cost model of each record (platform/metafile/).
 // A new decoder or player charges the same budget, the one its load was given, in the same way:
 // Reserve (or a Reservation) before an allocation, Spend before a piece of work.
 //
@@ -47,6 +49,8 @@ class LoadBudget {
   bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
 
   std::uint64_t MemoryHeld() const { return held_; }
+  std::uint64_t MemoryLeft() const { return memory_limit_ - held_; }
+  std::uint64_t WorkLeft() const { return work_limit_ - spent_; }
   // The most memory held at once so far.
   std::uint64_t PeakMemory() const { return peak_; }
   std::uint64_t WorkSpent() const { return spent_; }

@@ -32,6 +32,8 @@ class PicturePrefetch {
   // ended when this returns, so that it never runs beside the decode that replaces it. To be
   // asked once.
   bool Take(const Text& path, pictures::Size fit, std::optional<pictures::DecodedPicture>& picture);
+  // The worker's load, for whoever took its picture to go on with (a metafile's playing).
+  pictures::LoadBudget& Budget() { return budget_; }
 
  private:
   // Ends the worker: at once, when its decode is still wanted by nobody.
@@ -39,7 +41,7 @@ class PicturePrefetch {
   void Wait();
 
   Text path_;
-  pictures::LoadBudget budget_;  // the worker's decode, cancelled from the interface thread
+  pictures::LoadBudget budget_;  // the worker's load, cancelled from the interface thread
   std::promise<std::optional<pictures::Size>> fit_promise_;  // the bound, from the worker
   std::future<std::optional<pictures::Size>> fit_;
   std::optional<pictures::DecodedPicture> decoded_;  // written by the worker

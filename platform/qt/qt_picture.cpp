@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/metafile/check.h"
 #include "platform/metafile/played_records.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/raster.h"
@@ -143,12 +144,16 @@ forms::Twips MetafilePicture::Height() const {
   return static_cast<forms::Twips>(metafile_.height_twips);
 }
 
-bool MetafilePicture::Play(QSize size) const {
-  if (size.isEmpty() || !FitsBudget(size)) return false;
+bool MetafilePicture::Play(QSize size, pictures::LoadBudget& budget) const {
+  if (size.isEmpty()) return false;
+  pictures::Reservation held(budget);
+  if (!held.Resize(bytes_->size() + metafile::ImageBytes(size.width(), size.height()))) {
+    return false;
+  }
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return false;
   image.fill(Qt::transparent);
-  if (!PlayMetafile(metafile_, image)) return false;
+  if (!PlayMetafile(metafile_, image, budget)) return false;
   played_ = std::move(image);
   return true;
 }
@@ -161,7 +166,10 @@ QImage MetafilePicture::Render(QSize size) const {
   // as after a stopped playing, what was played before is scaled.
   const bool stopped_before = !too_much_.isEmpty() && size.width() >= too_much_.width() &&
                               size.height() >= too_much_.height();
-  if (!covered && !stopped_before && !Play(size)) too_much_ = size;
+  if (!covered && !stopped_before) {
+    pictures::LoadBudget budget;  // a playing at a larger size is a load of its own
+    if (!Play(size, budget)) too_much_ = size;
+  }
   if (played_.isNull()) return QImage();
   if (played_.size() == size) return played_;
   return played_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/forms/picture.h"
+#include "platform/pictures/load_budget.h"
 #include "platform/pictures/metafile.h"
 #include "platform/pictures/raster.h"
 #include "platform/text.h"
@@ -83,9 +84,10 @@ class MetafilePicture : public QtPicture {
   QSize PixelSize() const override;
   forms::Twips Width() const override;
   forms::Twips Height() const override;
-  // Plays the metafile at `size` and keeps it; false when the playing was stopped (more work
-  // or memory than its bounds allow), and then nothing is kept.
-  bool Play(QSize size) const;
+  // Plays the metafile at `size` and keeps it, as part of a load within `budget`: the image and
+  // the records it keeps are held there while it plays. False when the playing was refused
+  // (more work or memory than the budget has left), and then nothing is kept.
+  bool Play(QSize size, pictures::LoadBudget& budget) const;
   // The metafile onto a transparent image of `size`, as kept or played again; a null image
   // when the size is beyond the memory budget.
   QImage Render(QSize size) const override;

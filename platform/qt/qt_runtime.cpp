@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/metafile/check.h"
+#include "platform/metafile/played_records.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/shrink.h"
 #include "platform/qt/qt_message_box.h"
@@ -151,22 +153,38 @@ void QtRuntime::End() {
 
 namespace {
 
+// A metafile's picture, played at once at the size the frame shows it, within the load's
+// budget: one that would take longer or more memory than its bounds is refused here rather than
+// when the frame paints it. The file's bytes, which the decoder held for the load, and the played
+// records copied from them are held there until the file's bytes are let go.
+platform::PictureRef MetafileOf(pictures::DecodedPicture& decoded, platform::PixelSize bound,
+                                pictures::LoadBudget& budget) {
+  pictures::Reservation file(budget);
+  if (!file.Resize(decoded.metafile_bytes->size() + metafile::PlayedBytes(decoded.metafile))) {
+    return nullptr;
+  }
+  auto metafile = std::make_shared<MetafilePicture>(std::move(decoded.metafile_bytes),
+                                                    std::move(decoded.metafile));
+  file.Clear();
+  const QSize natural = metafile->PixelSize();
+  const pictures::Size fitted =
+      pictures::FittedSize(natural.width(), natural.height(), bound.width, bound.height);
+  if (!metafile->Play(QSize(fitted.width, fitted.height).expandedTo(QSize(1, 1)), budget)) {
+    return nullptr;
+  }
+  return metafile;
+}
+
 // A bitmap comes from the decoder no larger than the frame shows it when it fits it to its
-// monitor, so that the frame holds only what it shows and paints it without scaling. A metafile
-// is played at that size at once: one that would take longer or more memory than its bounds is
-// refused here rather than when the frame paints it. A bitmap decoded from the file at `path`
-// keeps no more than the frame shows of it, and is decoded from that file again when shown larger.
+// monitor, so that the frame holds only what it shows and paints it without scaling. A bitmap
+// decoded from the file at `path` keeps no more than the frame shows of it, and is decoded from
+// that file again when shown larger.
 platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded,
-                               platform::PixelSize bound, const Text* path = nullptr) {
+                               platform::PixelSize bound, pictures::LoadBudget& budget,
+                               const Text* path = nullptr) {
   if (!decoded) return nullptr;
   if (decoded->kind == pictures::DecodedPicture::Kind::Metafile) {
-    auto metafile = std::make_shared<MetafilePicture>(std::move(decoded->metafile_bytes),
-                                                      std::move(decoded->metafile));
-    const QSize natural = metafile->PixelSize();
-    const pictures::Size fitted =
-        pictures::FittedSize(natural.width(), natural.height(), bound.width, bound.height);
-    if (!metafile->Play(QSize(fitted.width, fitted.height).expandedTo(QSize(1, 1)))) return nullptr;
-    return metafile;
+    return MetafileOf(*decoded, bound, budget);
   }
   auto bitmap = std::make_shared<BitmapPicture>(
       ImageOf(std::move(decoded->raster), decoded->has_alpha, decoded->premultiplied),
@@ -180,18 +198,24 @@ platform::PictureRef ToPicture(std::optional<pictures::DecodedPicture> decoded,
 platform::PictureRef QtRuntime::LoadPicture(const Text& path, platform::PixelSize bound) {
   const pictures::Size fit{bound.width, bound.height};
   std::optional<pictures::DecodedPicture> decoded;
-  // Only the first picture is decoded ahead. One decoded for another bound (the frame's monitor
-  // as the X server lays it out is not always the toolkit's) is cancelled and ended before this
-  // one is decoded.
-  const bool prefetched =
-      prefetch_ && !std::exchange(prefetch_asked_, true) && prefetch_->Take(path, fit, decoded);
-  if (prefetch_asked_) prefetch_.reset();
-  if (!prefetched) decoded = pictures::DecodePictureFile(path, fit.width, fit.height);
-  return ToPicture(std::move(decoded), bound, &path);
+  // Only the first picture is decoded ahead, and its load goes on in the worker's budget. One
+  // decoded for another bound (the toolkit may lay out the monitors otherwise than the worker
+  // saw them) is cancelled and ended before this one is decoded.
+  std::unique_ptr<PicturePrefetch> prefetch = std::move(prefetch_);
+  if (prefetch && prefetch->Take(path, fit, decoded)) {
+    return ToPicture(std::move(decoded), bound, prefetch->Budget(), &path);
+  }
+  prefetch.reset();  // with whatever it decoded for another bound, before this decode
+  pictures::LoadBudget budget;
+  decoded = pictures::DecodePictureFile(path, fit.width, fit.height, budget);
+  return ToPicture(std::move(decoded), bound, budget, &path);
 }
 
 platform::PictureRef QtRuntime::LoadPictureData(std::string_view bytes, platform::PixelSize bound) {
-  return ToPicture(pictures::DecodePicture(bytes, bound.width, bound.height), bound);
+  pictures::PictureSource source(bytes);
+  pictures::LoadBudget budget;
+  return ToPicture(pictures::DecodePicture(source, bound.width, bound.height, budget), bound,
+                   budget);
 }
 
 }  // namespace tz::qt

@@ -57,7 +57,6 @@ class QtRuntime : public platform::Runtime {
   int pointer_ = platform::vbDefault;
   bool ended_ = false;
   std::unique_ptr<PicturePrefetch> prefetch_;
-  bool prefetch_asked_ = false;
 };
 
 }  // namespace tz::qt

@@ -14,7 +14,10 @@
 #include "hostile_metafiles.h"
 #include "picture_files.h"
 #include "platform/backend.h"
+#include "platform/metafile/check.h"
 #include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/metafile.h"
+#include "platform/qt/metafile/qt_metafile_player.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_runtime.h"
 #include "tests/fuzz/player/metafile_player_target.h"
@@ -368,6 +371,29 @@ TEST_F(PictureRenderingTest, MetafilesBeyondTheirBoundsAreRefused) {
   for (const HostileMetafile& m : HostileMetafiles()) {
     EXPECT_EQ(runtime_.LoadPictureData(m.bytes, ScreenBound()) != nullptr, m.shown) << m.name;
   }
+}
+
+// A playing's work is charged once, by its check, to the load's budget: a load that can pay for
+// it once but not twice shows it, and cannot pay for a second playing.
+TEST_F(PictureRenderingTest, PlayingChargesItsWorkOnceToTheLoadsBudget) {
+  WmfWriter w;
+  w.CreateBrush(0xFF0000).SelectObject(0);
+  for (int i = 0; i < 20; ++i) w.Ellipse(0, 0, 1000, 1000);
+  const std::string file = w.Placeable(0, 0, 1000, 1000, 96);
+  const auto metafile = pictures::ParseMetafile(file);
+  ASSERT_TRUE(metafile);
+  pictures::LoadBudget checked;
+  ASSERT_TRUE(metafile::CheckMetafile(*metafile, 1000, 1000, checked));
+  const std::uint64_t work = checked.WorkSpent();
+
+  QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  pictures::LoadBudget played(pictures::kPictureMemoryBudget, work + work / 2);
+  ASSERT_TRUE(qt::PlayMetafile(*metafile, image, played));
+  EXPECT_EQ(played.WorkSpent(), work);
+  EXPECT_EQ(played.MemoryHeld(), 0u) << "its objects given back";
+  EXPECT_EQ(Rgb(image, 500, 500), 0xFF0000u);
+  EXPECT_FALSE(qt::PlayMetafile(*metafile, image, played)) << "the work left is too little";
 }
 
 // Damaged metafiles that still parse play without reading past their records; the sanitizer

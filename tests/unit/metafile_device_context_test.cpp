@@ -64,10 +64,11 @@ class DeviceContextTest : public ::testing::Test {
   }
 
   pictures::Metafile frame_;
+  pictures::LoadBudget budget_{1 << 20};
   std::unique_ptr<DeviceContext> dc_ = nullptr;
   Records records_;
 
-  void SetUp() override { dc_ = std::make_unique<DeviceContext>(frame_, 200, 100, 1 << 20); }
+  void SetUp() override { dc_ = std::make_unique<DeviceContext>(frame_, 200, 100, budget_); }
 };
 
 TEST_F(DeviceContextTest, WindowMapsOntoTheImage) {
@@ -148,17 +149,30 @@ TEST_F(DeviceContextTest, ClipRectanglesAndRegions) {
   EXPECT_EQ(Dc().Clip(), nullptr) << "an empty region ends the clipping";
 }
 
-TEST(PlayAccountTest, StopsBeforeTheBoundAndGivesBackMemory) {
-  PlayAccount account(1000, 100);
-  EXPECT_TRUE(account.Spend(60));
+// A playing charges the load's budget, beside what the load holds already: it stops before
+// the bound, gives back what it held when it ends, and spends no work that a check paid for.
+TEST(PlayAccountTest, ChargesTheLoadsBudgetAndGivesBackItsMemory) {
+  pictures::LoadBudget budget(1000, 100);
+  ASSERT_TRUE(budget.Reserve(100)) << "the load's file";
+  {
+    PlayAccount account(budget);
+    EXPECT_TRUE(account.Spend(60));
+    EXPECT_TRUE(account.Hold(800));
+    EXPECT_FALSE(account.Fits(101)) << "beside the file and what is held";
+    EXPECT_TRUE(account.Stopped());
+  }
+  EXPECT_EQ(budget.MemoryHeld(), 100u) << "what the playing held is given back";
+  PlayAccount account(budget);
   EXPECT_TRUE(account.Hold(800));
-  EXPECT_TRUE(account.Fits(200));
   account.Release(800);
-  EXPECT_EQ(account.MemoryLeft(), 1000u);
-  EXPECT_FALSE(account.Spend(41)) << "past the bound";
+  EXPECT_EQ(account.MemoryLeft(), 900u);
+  EXPECT_FALSE(account.Spend(41)) << "past the bound, with the first playing's work";
   EXPECT_TRUE(account.Stopped());
   EXPECT_FALSE(account.Spend(1)) << "stopped stays stopped";
   EXPECT_EQ(account.WorkLeft(), 40u) << "what was refused is not spent";
+  PlayAccount paid(budget, /*work_paid=*/true);
+  EXPECT_TRUE(paid.Spend(1000));
+  EXPECT_EQ(budget.WorkLeft(), 40u);
 }
 
 // The memory of regions follows the clip: a clip replaced gives its memory back, and a clip
@@ -166,7 +180,8 @@ TEST(PlayAccountTest, StopsBeforeTheBoundAndGivesBackMemory) {
 TEST(DeviceContextMemoryTest, ClipsAreHeldWhileTheyAreUsed) {
   pictures::Metafile frame;
   frame.right = frame.bottom = 1000;
-  DeviceContext dc(frame, 1000, 1000, 4096);
+  pictures::LoadBudget budget(4096);
+  DeviceContext dc(frame, 1000, 1000, budget);
   Records records;
   const std::uint64_t before = dc.Account().MemoryLeft();
   ASSERT_TRUE(dc.Apply(records.Make(pictures::META_INTERSECTCLIPRECT, {900, 900, 100, 100})));

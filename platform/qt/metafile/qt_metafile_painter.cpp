@@ -10,10 +10,9 @@ namespace tz::qt {
 
 using namespace pictures;
 
-MetafilePainter::MetafilePainter(const Metafile& metafile, QImage& image)
-    : image_(image),
-      dc_(metafile, image.width(), image.height(),
-          metafile::MemoryBesideImage(image.width(), image.height())) {}
+MetafilePainter::MetafilePainter(const Metafile& metafile, QImage& image,
+                                 pictures::LoadBudget& budget)
+    : image_(image), dc_(metafile, image.width(), image.height(), budget, /*work_paid=*/true) {}
 
 bool MetafilePainter::Play(const Metafile& metafile) {
   painter_.begin(&image_);
@@ -103,10 +102,16 @@ QRectF MetafilePainter::DeviceRect(const metafile::LogicalRect& rect) const {
 }
 
 // The whole playing is counted first, without drawing, so that a picture beyond its bounds is
-// refused before any of its work is done; the playing keeps its own account as well.
+// refused before any of its work is done; the playing then holds its memory in the same budget.
+bool PlayMetafile(const Metafile& metafile, QImage& image, pictures::LoadBudget& budget) {
+  if (!metafile::CheckMetafile(metafile, image.width(), image.height(), budget)) return false;
+  return MetafilePainter(metafile, image, budget).Play(metafile);
+}
+
 bool PlayMetafile(const Metafile& metafile, QImage& image) {
-  if (!metafile::CheckMetafile(metafile, image.width(), image.height())) return false;
-  return MetafilePainter(metafile, image).Play(metafile);
+  pictures::LoadBudget budget;
+  return budget.Reserve(metafile::ImageBytes(image.width(), image.height())) &&
+         PlayMetafile(metafile, image, budget);
 }
 
 }  // namespace tz::qt

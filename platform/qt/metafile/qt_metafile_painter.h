@@ -18,7 +18,9 @@ namespace tz::qt {
 
 class MetafilePainter {
  public:
-  MetafilePainter(const pictures::Metafile& metafile, QImage& image);
+  // Paints into `image`, holding the device context's objects in `budget`; the work was paid
+  // for by the check of the same playing.
+  MetafilePainter(const pictures::Metafile& metafile, QImage& image, pictures::LoadBudget& budget);
   MetafilePainter(const MetafilePainter&) = delete;
   MetafilePainter& operator=(const MetafilePainter&) = delete;
 
