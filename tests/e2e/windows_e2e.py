@@ -119,9 +119,11 @@ class WindowsProgram(unittest.TestCase):
         d.wait_painted(pg, what="the popup menu to be painted")
         return popup
 
-    def choose(self, g, *keys, at=None):
-        """Opens the popup menu on the frame and picks an item by keys."""
+    def choose(self, g, *item, at=None):
+        """Opens the popup menu on the frame and picks `item`, a caption of harness.MENU (or
+        the keys that reach an item it does not name)."""
         self.open_menu(g, at)
+        keys = harness.MENU[item[0]] if len(item) == 1 and item[0] in harness.MENU else item
         self.desktop.key(*keys)
 
     def wait_titled(self, title, timeout=60, painted=True):
@@ -137,7 +139,7 @@ class WindowsProgram(unittest.TestCase):
         return wid
 
     def exit(self, proc, g, at=None):
-        self.choose(g, "Up", "Return", at=at)
+        self.choose(g, "終　了", at=at)
         self.assertEqual(self.desktop.wait_exit(proc, timeout=60), 0)
 
     def navy_box(self, g):
@@ -152,7 +154,7 @@ class WindowsProgram(unittest.TestCase):
     def open_shortcut_dialog(self, g):
         """"ｼｮｰﾄｶｯﾄの作成" from the menu; returns the dialog's client geometry once painted."""
         d = self.desktop
-        self.choose(g, "Down", "Down", "Down", "Down", "Return")
+        self.choose(g, "ｼｮｰﾄｶｯﾄの作成")
         dg = d.geometry(self.wait_titled("ｼｮｰﾄｶｯﾄの作成"))
         d.wait_painted(dg)
         return dg
@@ -249,8 +251,8 @@ class WindowsProgram(unittest.TestCase):
     def test_picture_through_the_real_open_dialog(self):
         d = self.desktop
         proc, wid, g = self.start()
-        # "読込み，保存" > "絵の読込み", then the picture's path typed into the open dialog.
-        self.choose(g, "Down", "Right", "Return")
+        # The picture's path typed into the open dialog.
+        self.choose(g, "絵の読込み")
         self.wait_titled("絵の参照")
         d.xdotool("type", "--delay", "30", windows_path(os.path.join(self.program, "red.bmp")))
         d.key("Return")
@@ -290,7 +292,7 @@ class WindowsProgram(unittest.TestCase):
         d = self.desktop
         # The menu from the frame's top left corner, on the screen however large the frame is.
         now = d.geometry(wid)
-        self.choose(now, "Down", "Right", "Return", at=(max(now.x, 0) + 5, max(now.y, 0) + 5))
+        self.choose(now, "絵の読込み", at=(max(now.x, 0) + 5, max(now.y, 0) + 5))
         self.wait_titled("絵の参照")
         path = windows_path(os.path.join(self.program, name))
         if path.isascii():
@@ -376,8 +378,8 @@ class WindowsProgram(unittest.TestCase):
         self.assertEqual((g.x, g.y), (100, 50))
         img = self.desktop.screenshot()
         self.assertEqual(img.pixel(g.x + g.width // 2, g.y + 6), RED, "the frame colour 255")
-        # "読込み，保存" > "Tazelﾃﾞｰﾀの保存": the question, then the save dialog's proposal.
-        self.choose(g, "Down", "Right", "Up", "Return")
+        # The question, then the save dialog's proposal.
+        self.choose(g, "Tazelﾃﾞｰﾀの保存")
         question = self.wait_titled("The Tazel")
         d.key("Return")
         self.wait_titled("データの保存")
@@ -400,17 +402,16 @@ class WindowsProgram(unittest.TestCase):
     def test_display_modes(self):
         d = self.desktop
         proc, wid, g = self.start()
-        # "表　示" > "常に手前に表示", then "普通に表示".
-        self.choose(g, "Down", "Down", "Right", "Return")
+        self.choose(g, "常に手前に表示")
         harness.wait_for(lambda: d.xprop(wid, "_NET_WM_STATE") or "", lambda s: "ABOVE" in s,
                          timeout=30, what="the frame in the always-on-top band")
-        self.choose(g, "Down", "Down", "Right", "Down", "Return")
+        self.choose(g, "普通に表示")
         harness.wait_for(lambda: d.xprop(wid, "_NET_WM_STATE") or "", lambda s: "ABOVE" not in s,
                          timeout=30, what="the frame out of the always-on-top band")
         # Pinned to a stand-in "Program Manager": the frame becomes its child window.
         shell = d.start(["wine", os.path.join(BUILD, "program_manager.exe")])
         self.wait_titled("Program Manager", painted=False)
-        self.choose(g, "Down", "Down", "Right", "Up", "Return")
+        self.choose(g, "常に背面に表示")
         harness.wait_for(lambda: [w for w in d.windows(wm_class=CLASS)], lambda ws: wid not in ws,
                          timeout=30, what="the frame to leave the top-level windows")
         del proc, shell
@@ -435,7 +436,7 @@ class WindowsProgram(unittest.TestCase):
         self.addCleanup(d.env.__setitem__, "PATH", path)
         proc, wid, g = self.start()
         before = set(d.top_level_windows())
-        self.choose(g, "Up", "Up", "Return")  # ヘルプ, above 終　了
+        self.choose(g, "ヘルプ")
         return proc, wid, g, record, before
 
     def test_help_opens_the_manual_beside_the_program_in_the_browser(self):
