@@ -1,6 +1,38 @@
 // What the forms model asks of a backend: a native peer that mirrors one form and its controls.
 // The model keeps the state and raises the events; a peer shows that state and reports what the
 // user does back into the model through the controls' Input... methods.
+//
+// How each backend gives the model's request its effect (fake_forms.cpp for the fake):
+//
+// | the model asks     | Qt (qt_forms.cpp)          | Win32 (win32_forms.cpp)    | fake           |
+// | ------------------ | -------------------------- | -------------------------- | -------------- |
+// | CreatePeer         | a top-level QWidget and a  | CreateWindowExW of the     | a window       |
+// |                    | widget per control, hidden | form and of each control,  | record         |
+// |                    |                            | hidden                     |                |
+// | Changed Geometry   | the widget moved and sized | SetWindowPos of the form,  |                |
+// |                    | (the model's twips in      | MoveWindow of a control    |                |
+// |                    | pixels)                    |                            |                |
+// | Changed Visible    | shown, hidden              | ShowWindow (a control      | kept           |
+// |                    |                            | SW_SHOWNA)                 |                |
+// | Changed Caption,   | the widget's own property  | SetWindowTextW,            | the form's     |
+// |   Text, Value,     |                            | BM_SETCHECK, EnableWindow, | title kept     |
+// |   Enabled, Font,   |                            | WM_SETFONT, WM_SETICON,    |                |
+// |   Icon, Focus      |                            | SetFocus                   |                |
+// | Changed BackColor, | painted again              | InvalidateRect             |                |
+// |   Picture, Repaint |                            |                            |                |
+// | Changed Activate   | restored, shown, raised    | SW_RESTORE when iconic,    | counted        |
+// |                    | and activated              | SetForegroundWindow        |                |
+// | Handle             | the form's X window id; a  | the HWND in 32 bits        | a number of    |
+// |                    | number of its own per      |                            | its own        |
+// |                    | control                    |                            |                |
+// | NonClientWidth-,   | the own border and the     | outer size less client     | the script's   |
+// |   HeightPixels     | manager's decoration       | size                       |                |
+// | PopupMenu          | a QMenu at the pointer,    | TrackPopupMenu with        | recorded; the  |
+// |                    | run until it closes        | TPM_RETURNCMD              | script's       |
+// |                    |                            |                            | choice         |
+// | SmallestClientArea | the manager's minimum size | none: the system's own     | none           |
+// |                    | hint (WM_NORMAL_HINTS),    | smallest window            |                |
+// |                    | once shown                 |                            |                |
 #pragma once
 
 #include <memory>
