@@ -315,6 +315,7 @@ class Desktop:
         self.tmp = None
         self.env = None
         self.display = None
+        self.lock = None  # (path, text) of the display's lock file
 
     # -- life cycle -------------------------------------------------------
     def __enter__(self):
@@ -366,6 +367,7 @@ class Desktop:
         os.close(w)
         self.display = ":" + self._read_display(r)
         os.close(r)
+        self._lock_display()
         env["DISPLAY"] = self.display
         if self.xinerama:
             self._check_heads()
@@ -405,6 +407,27 @@ class Desktop:
                  for m in re.findall(r"head #\d+: (\d+)x(\d+) @ (-?\d+),(-?\d+)", out)]
         if heads != [tuple(m) for m in self.monitors]:
             raise RuntimeError("Xvfb's Xinerama heads are %s, not %s" % (heads, self.monitors))
+
+    def _lock_display(self):
+        """Writes the display's lock file, which an X server started with -displayfd leaves
+        unwritten: a nested compositor's XWayland picks the first display without one, and
+        would take this one (weston's then fails to listen and its clients reach this server)."""
+        path = "/tmp/.X%s-lock" % self.display[1:]
+        text = "%10d\n" % self.procs[0][1].pid
+        with tempfile.NamedTemporaryFile("w", dir="/tmp", delete=False) as f:
+            f.write(text)
+        os.chmod(f.name, 0o444)
+        os.replace(f.name, path)
+        self.lock = (path, text)
+
+    @staticmethod
+    def _unlock_display(path, text):
+        """Removes the display's lock file unless another server has locked it since."""
+        try:
+            if read_bytes(path) == text.encode():
+                os.unlink(path)
+        except OSError:
+            pass
 
     def _read_display(self, fd):
         buf, deadline = b"", time.monotonic() + 30
@@ -466,6 +489,9 @@ class Desktop:
                     p.kill()
                     p.wait()
         self.procs = []
+        if self.lock:
+            self._unlock_display(*self.lock)
+            self.lock = None
         if self.tmp:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None

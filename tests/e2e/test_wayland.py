@@ -125,7 +125,9 @@ class Compositor:
                                        "kwin to start XWayland (its DISPLAY in %s)\n%s"
                                        % (env_file, d.log(proc)))
         else:
-            # sway refuses to run as root: in a user namespace root is an ordinary user.
+            # sway refuses to run as root: in a user namespace root is an ordinary user, one
+            # that every system has in its user list (nobody), since its XWayland lets in
+            # only the clients of the user that the list names for its own user ID.
             env_file = os.path.join(d.tmp, "sway.env")
             config = os.path.join(d.tmp, "sway.config")
             with open(config, "w") as f:
@@ -133,7 +135,7 @@ class Compositor:
                         "exec sh -c 'echo \"$DISPLAY $WAYLAND_DISPLAY $SWAYSOCK\" > %s'\n"
                         % env_file)
             view = Nested(d, WLR_BACKENDS="x11", WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1")
-            proc = view.start(["unshare", "-U", "--map-user=1000", "--map-group=1000",
+            proc = view.start(["unshare", "-U", "--map-user=65534", "--map-group=65534",
                                "sway", "-c", config])
             line = harness.wait_for(lambda: self.read(env_file), bool, 30,
                                     "sway to start (its environment in %s)\n%s"
