@@ -32,7 +32,9 @@ install(FILES "${CMAKE_BINARY_DIR}/install/tazel.1" DESTINATION share/man/man1)
 install(FILES "${_desktop}/tazel-mime.xml" DESTINATION share/mime/packages RENAME tazel.xml)
 
 install(FILES "${_icons}/tazel-32.png" DESTINATION share/icons/hicolor/32x32/apps RENAME tazel.png)
-foreach(size 16 48 64 128 256)
-  install(FILES "${_icons}/icons/tazel-${size}.png"
-          DESTINATION "share/icons/hicolor/${size}x${size}/apps" RENAME tazel.png)
+# Every rendering in assets/icons, each at its size (tazel-NN.png into NNxNN), as scripts/install.
+file(GLOB _sized_icons "${_icons}/icons/tazel-*.png")
+foreach(icon ${_sized_icons})
+  string(REGEX REPLACE ".*/tazel-([0-9]+)\\.png$" "\\1" size "${icon}")
+  install(FILES "${icon}" DESTINATION "share/icons/hicolor/${size}x${size}/apps" RENAME tazel.png)
 endforeach()

@@ -2,7 +2,8 @@
 //   tazel.ico          one 32x32 image, 4 bits per pixel, with AND mask
 //   titlecard.bmp      250x150, 4 bits per pixel, uncompressed, bottom-up
 //   tazel-32.png       the icon's own pixels, with alpha
-//   icons/tazel-NN.png anti-aliased renderings of the same drawing
+//   icons/tazel-NN.png anti-aliased renderings of the same drawing, at the other sizes of the
+//                      hicolor theme that desktops ask for (16 to 256)
 //
 // Everything is drawn from one vector description laid out on a 32x32 grid.
 // The 16-colour images are rendered without anti-aliasing, so each pixel
@@ -496,7 +497,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: cannot write %s\n", qPrintable(png32));
     ok = false;
   }
-  for (int size : {16, 48, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 48, 64, 128, 256}) {
     const QString path = out.filePath(QStringLiteral("icons/tazel-%1.png").arg(size));
     if (!renderIcon(size, true).save(path, "PNG")) {
       std::fprintf(stderr, "error: cannot write %s\n", qPrintable(path));

@@ -135,6 +135,27 @@ def running(pid):
         return False
 
 
+# The hicolor sizes that desktops ask an application's icon in (menus, panels, launchers).
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("%s is not a PNG file" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def check_hicolor_icons(test, share):
+    """Asserts that SHARE/icons/hicolor holds tazel.png at every size a desktop asks for."""
+    for size in ICON_SIZES:
+        with test.subTest(size=size):
+            icon = os.path.join(share, "icons", "hicolor", "%dx%d" % (size, size), "apps",
+                                "tazel.png")
+            test.assertEqual(png_size(icon), (size, size))
+
+
 def write_bmp_pixels(path, width, height, pixels):
     """A 24-bit bottom-up bitmap of the given rows (each padded to 4 bytes)."""
     header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(pixels), 0, 0, 54, 40, width,

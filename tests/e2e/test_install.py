@@ -10,7 +10,6 @@ import os
 import shlex
 import signal
 import stat
-import struct
 import subprocess
 import sys
 import tempfile
@@ -24,7 +23,6 @@ PROGRAM = harness.program_path()
 ROOT = os.path.abspath(os.path.join(harness.HERE, "..", ".."))
 MANUAL = os.path.join(ROOT, "assets", "help", "Tazel.html")
 PREFIX_NAME = 'my "apps" $HOME'  # a space, quotes and a dollar: the launcher must quote them
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def script(name, *args, env):
@@ -101,14 +99,6 @@ def exec_argv(value):
     if started:
         argv.append("".join(arg))
     return argv
-
-
-def png_size(path):
-    with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s is not a PNG file" % path)
-    return struct.unpack(">II", head[16:24])
 
 
 def read(path):
@@ -214,11 +204,7 @@ class InstallTest(unittest.TestCase):
         proc, wid = self.start_from_launcher()
         self.exit_frame(proc, wid)
 
-        for size in ICON_SIZES:
-            with self.subTest(size=size):
-                icon = os.path.join(self.prefix, "share", "icons", "hicolor",
-                                    "%dx%d" % (size, size), "apps", "tazel.png")
-                self.assertEqual(png_size(icon), (size, size))
+        harness.check_hicolor_icons(self, os.path.join(self.prefix, "share"))
         self.assertEqual(read(os.path.join(self.prefix, "share/icons/hicolor/32x32/apps/tazel.png")),
                          read(os.path.join(ROOT, "assets", "tazel-32.png")), "the 32 x 32 icon")
 

@@ -128,8 +128,9 @@ class PackageTest(unittest.TestCase):
         self.assertRegex(out, re.compile(r"standard::content-type: application/x-tazel-frame$",
                                          re.M))
 
-    def test_menu_entry_and_metainfo_pass_their_validators(self):
+    def test_menu_entry_and_metainfo_pass_their_validators_and_icons_are_in_every_size(self):
         share = os.path.join(self.tree, "usr", "share")
+        harness.check_hicolor_icons(self, share)
         for command in (["desktop-file-validate", os.path.join(share, "applications", "tazel.desktop")],
                         ["appstreamcli", "validate", "--no-net",
                          os.path.join(share, "metainfo", "org.tazel.Tazel.metainfo.xml")]):
