@@ -224,7 +224,18 @@ class Frame:
                      start[1] + (end[1] - start[1]) * i // 20, "sleep", "0.02"]
         self.v.xdotool(*path)
         try:
-            harness.wait_for(self.geometry, reached, 30, what)
+            for attempt in range(3):
+                try:
+                    harness.wait_for(self.geometry, reached, 10, what)
+                    break
+                except harness.WaitTimeout as timeout:
+                    if attempt == 2:
+                        raise
+                    # A busy sway has left the last motions of a resize unapplied, a few pixels
+                    # short with the pointer at the end: the hand's next small motion there.
+                    sys.stderr.write("%s; moving once more to %s\n" % (timeout, end))
+                    self.v.xdotool("mousemove", end[0] - 1, end[1] - 1, "sleep", "0.1",
+                                   "mousemove", *end)
         finally:
             self.v.release()
 
