@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/pictures/bmp_decoder.h"
+#include "platform/pictures/declared_size.h"
+#include "platform/pictures/fitted_bitmap.h"
 #include "platform/pictures/jpeg_decoder.h"
 #include "platform/pictures/library_decoders.h"
 #include "platform/pictures/shrink.h"
@@ -80,6 +82,17 @@ bool IsIcon(std::string_view bytes) {
          StartsWith(bytes, std::string_view("\0\0\2\0", 4));
 }
 
+// Whether the pixels that a library format declares in its first bytes could be decoded
+// beside its file's bytes within what is left of the budget; true where nothing is declared.
+bool DeclaredDecodeFits(PictureSource& file, const LoadBudget& budget) {
+  const std::optional<Size> declared = DeclaredSize(file.From(0, kDeclaredSizeBytes));
+  if (!declared) return true;
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(declared->width) * static_cast<std::uint64_t>(declared->height);
+  return file.Size() <= budget.MemoryLeft() && 4 * pixels <= budget.MemoryLeft() - file.Size() &&
+         pixels * kSimpleWorkPerPixel <= budget.WorkLeft();
+}
+
 // The whole file, for the kinds that are parsed in memory; its bytes are charged to `memory`
 // before they are read.
 std::optional<std::string> Whole(PictureSource& file, Reservation& memory) {
@@ -104,6 +117,9 @@ std::optional<DecodedPicture> DecodePicture(PictureSource& file, int fit_width, 
   if (StartsWith(head, "\xFF\xD8\xFF")) {
     return FromRaster(DecodeJpeg(file, fit_width, fit_height, budget));
   }
+  // A picture whose declared size the budget could never take is refused from its first bytes,
+  // before its file is read.
+  if (!DeclaredDecodeFits(file, budget)) return std::nullopt;
   Reservation memory(budget);
   std::optional<std::string> bytes = Whole(file, memory);
   if (!bytes) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/pictures/declared_size.h"
 #include "platform/pictures/library_decoders.h"
 #include "platform/pictures/picture_decoder.h"
 #include "tests/support/temp_folder.h"
@@ -255,6 +256,49 @@ TEST_F(LibraryDecodersTest, DamagedAndOversizedFilesAreRefusedWithinBounds) {
   png.replace(16, 8, BigEndian32(100000) + BigEndian32(100000));
   png.replace(29, 4, BigEndian32(Crc32(png.substr(12, 17))));
   EXPECT_FALSE(pictures::DecodePicture(png, 1024, 768));
+}
+
+std::string LittleEndian(std::uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+// A picture is checked from the size its first bytes declare, before its file is read whole: a
+// declared size whose pixels the budget cannot take refuses a file of 8 MB with less than that
+// read. The size declared is the one each library reads.
+TEST_F(LibraryDecodersTest, ADeclaredSizeBeyondTheBudgetIsRefusedBeforeTheFileIsRead) {
+  if (!pictures::PngDecoding() || !pictures::GifDecoding() || !pictures::WebpDecoding()) {
+    GTEST_SKIP() << "built without a library";
+  }
+  Run("convert opaque.pam gif:o.gif && cwebp -quiet -q 90 opaque.png -o o.webp && "
+      "cwebp -quiet -lossless opaque.png -o l.webp && cwebp -quiet -q 90 quadrants.png -o a.webp");
+  const struct {
+    const char* name;
+    std::size_t at;     // where the size is declared: none for a kind only read here
+    std::string large;  // 30000 × 30000 there
+  } cases[] = {
+      {"opaque.png", 16, BigEndian32(30000) + BigEndian32(30000)},
+      {"o.gif", 6, LittleEndian(30000, 2) + LittleEndian(30000, 2)},
+      {"a.webp", 24, LittleEndian(29999, 3) + LittleEndian(29999, 3)},  // VP8X
+      {"o.webp", 0, {}},                                                // VP8
+      {"l.webp", 0, {}},                                                // VP8L
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ifstream in(dir_ / c.name, std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(pictures::DeclaredSize(file.substr(0, pictures::kDeclaredSizeBytes)),
+              (pictures::Size{40, 30}));
+    if (c.at == 0) continue;
+    file.replace(c.at, c.large.size(), c.large);
+    file.resize(8 << 20);
+    std::ofstream(dir_ / "large", std::ios::binary) << file;
+    pictures::LoadBudget budget;
+    EXPECT_FALSE(
+        pictures::DecodePictureFile(text::FromUtf8((dir_ / "large").string()), 1024, 768, budget));
+    EXPECT_LT(budget.PeakMemory(), file.size() / 2) << "refused before it was read whole";
+  }
 }
 
 // Each decode charges the load's budget: a budget smaller than its pixels, or with too little
