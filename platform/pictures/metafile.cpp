@@ -51,7 +51,66 @@ void FrameFromWindow(Metafile& m) {
   m.height_twips = std::abs(m.bottom - m.top) * kTwipsPerPixelAt96Dpi;
 }
 
+// Walks the records of the metafile in `file` from `at` as ReadRecords does, calling
+// `keep(offset, size)` for each record but the escapes, and the end record; false where
+// ReadRecords would refuse them or `keep` does.
+template <class Keep>
+bool WalkPlayableRecords(PictureSource& file, std::uint64_t at, std::uint64_t declared_end,
+                         Keep keep) {
+  std::size_t records = 0;
+  while (at + 6 <= file.Size()) {
+    const std::optional<std::string_view> head = file.At(at, 6);
+    if (!head) return false;
+    const std::uint64_t size = std::uint64_t{U32(*head, 0)} * 2;
+    const std::uint16_t function = U16(*head, 4);
+    if (function == META_EOF) return keep(at, 6);
+    if (size < 6 || size > file.Size() - at || records++ >= kMaxMetafileRecords) return false;
+    if (function != META_ESCAPE && !keep(at, size)) return false;
+    at += size;
+  }
+  return at >= declared_end;
+}
+
+bool AppendFrom(PictureSource& file, std::uint64_t at, std::uint64_t size, std::string& out) {
+  for (std::uint64_t got = 0; got < size;) {
+    const std::string_view piece = file.From(at + got, static_cast<std::size_t>(size - got));
+    if (piece.empty()) return false;
+    out.append(piece);
+    got += piece.size();
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<std::string> ReadPlayableMetafile(PictureSource& file, Reservation& memory) {
+  const std::optional<std::string_view> key = file.At(0, 4);
+  const std::size_t header = key && U32(*key, 0) == kPlaceableKey ? kPlaceableSize : 0;
+  const std::optional<std::string_view> head = file.At(0, header + kHeaderSize);
+  if (!head || !IsHeader(*head, header)) return std::nullopt;
+  std::string bytes(*head);
+  const std::uint64_t declared_end = header + std::uint64_t{U32(bytes, header + 6)} * 2;
+  const std::uint64_t first = header + kHeaderSize;
+  // What is kept is measured first, then charged and read.
+  std::uint64_t kept = bytes.size();
+  auto measure = [&kept](std::uint64_t, std::uint64_t size) {
+    kept += size;
+    return true;
+  };
+  auto read = [&file, &bytes](std::uint64_t at, std::uint64_t size) {
+    return AppendFrom(file, at, size, bytes);
+  };
+  if (!WalkPlayableRecords(file, first, declared_end, measure) ||
+      kept > std::uint64_t{0xFFFFFFFF} * 2 || !memory.Resize(kept)) {
+    return std::nullopt;
+  }
+  bytes.reserve(static_cast<std::size_t>(kept));
+  if (!WalkPlayableRecords(file, first, declared_end, read)) return std::nullopt;
+  // The header's size in words, from its start, as the bytes kept.
+  const auto words = static_cast<std::uint32_t>((bytes.size() - header) / 2);
+  for (int i = 0; i < 4; ++i) bytes[header + 6 + i] = static_cast<char>(words >> (8 * i));
+  return bytes;
+}
 
 std::int16_t Param(const MetafileRecord& record, std::size_t word) {
   if (!Fits(record.params, word * 2, 2)) return 0;

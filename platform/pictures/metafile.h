@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/pictures/picture_source.h"
 
 namespace tz::pictures {
 
@@ -112,6 +115,14 @@ constexpr std::size_t kMaxMetafileRecords = std::size_t{1} << 20;
 // (an empty bounding box, no units per inch, or no window extent), or when it holds more than
 // kMaxMetafileRecords records.
 std::optional<Metafile> ParseMetafile(std::string_view bytes);
+
+// A metafile's bytes as a player needs them, read from `file` record by record: its escape
+// records, which no player plays and which may be nearly all of a file, are left out (the
+// header's size follows), so that the rest is all that is ever held. What is kept is charged to
+// `memory` before it is read. Empty where ParseMetafile would refuse the whole file for its
+// header or its records (not a metafile, a record past the end, the data ending before its
+// declared size, too many records), or when the budget refuses what is kept.
+std::optional<std::string> ReadPlayableMetafile(PictureSource& file, Reservation& memory);
 
 // The parameter words of a record, bounds-checked: 0 past the end.
 std::int16_t Param(const MetafileRecord& record, std::size_t word);

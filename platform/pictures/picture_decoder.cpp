@@ -77,6 +77,14 @@ LibraryDecoder LibraryFormat(std::string_view bytes) {
   return nullptr;
 }
 
+// A metafile by its first bytes: the placeable header's key, or a metafile header of the memory
+// or disk type.
+bool IsMetafile(std::string_view head) {
+  using namespace std::string_view_literals;
+  return StartsWith(head, "\xD7\xCD\xC6\x9A"sv) || StartsWith(head, "\x01\x00\x09\x00"sv) ||
+         StartsWith(head, "\x02\x00\x09\x00"sv);
+}
+
 bool IsIcon(std::string_view bytes) {
   return StartsWith(bytes, std::string_view("\0\0\1\0", 4)) ||
          StartsWith(bytes, std::string_view("\0\0\2\0", 4));
@@ -117,17 +125,21 @@ std::optional<DecodedPicture> DecodePicture(PictureSource& file, int fit_width, 
   if (StartsWith(head, "\xFF\xD8\xFF")) {
     return FromRaster(DecodeJpeg(file, fit_width, fit_height, budget));
   }
+  Reservation memory(budget);
+  if (IsMetafile(head)) {
+    std::optional<std::string> bytes = ReadPlayableMetafile(file, memory);
+    return bytes ? FromMetafile(std::move(*bytes)) : std::nullopt;
+  }
   // A picture whose declared size the budget could never take is refused from its first bytes,
   // before its file is read.
   if (!DeclaredDecodeFits(file, budget)) return std::nullopt;
-  Reservation memory(budget);
   std::optional<std::string> bytes = Whole(file, memory);
   if (!bytes) return std::nullopt;
   if (const LibraryDecoder decode = LibraryFormat(*bytes)) {
     return decode(*bytes, fit_width, fit_height, budget);
   }
   if (IsIcon(*bytes)) return FromIcon(*bytes, fit_width, fit_height, budget);
-  return FromMetafile(std::move(*bytes));
+  return std::nullopt;
 }
 
 std::optional<DecodedPicture> DecodePicture(std::string_view bytes, int fit_width, int fit_height) {

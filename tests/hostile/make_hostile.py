@@ -283,6 +283,8 @@ METAFILE_ROWS = [
     ("wmf-exttextout-32000-x1000.wmf", lambda: long_texts(True), False),
     ("wmf-srcinvert-x1500.wmf", inverting_copies, False),
     ("wmf-stretchdib-4600-rle8-x50.wmf", large_bitmaps_shrunk, False),
+    # Read record by record without the escape: shown, its file never held.
+    ("wmf-escape-500mb.wmf", lambda: escape_padded(500), True),
 ]
 
 # Their expanded forms, as seeds of the player's fuzz target.
@@ -348,7 +350,6 @@ def main():
     write_raster_round_three(folder)
     for name, make, _ in METAFILE_ROWS:
         write(folder, name, make().whole())
-    write(folder, "wmf-escape-500mb.wmf", escape_padded(500).whole())
     with open(os.path.join(folder, "sparse-2gb.bmp"), "wb") as f:
         f.write(b"BM")
         f.truncate(2 << 30)

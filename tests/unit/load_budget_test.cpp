@@ -8,6 +8,7 @@
 #include "picture_files.h"
 #include "platform/pictures/bmp_decoder.h"
 #include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/metafile.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/shrink.h"
 #include "tests/support/temp_folder.h"
@@ -64,6 +65,40 @@ TEST(LoadBudgetTest, AFileIsReadInPiecesNeverWhole) {
   ASSERT_TRUE(read && held);
   EXPECT_TRUE(read->raster.pixels == held->raster.pixels);
   EXPECT_LT(budget.PeakMemory(), file.size() / 2);
+}
+
+// A metafile is read record by record without its escapes, which no player plays: a rectangle
+// beside escapes of 24 MB is held in a few kilobytes besides the window, with the records it
+// plays, and reads as the same metafile as the whole file parsed in memory does.
+TEST(LoadBudgetTest, AMetafileIsReadWithoutItsEscapes) {
+  const std::filesystem::path folder = MakeTempFolder("tazel-budget");
+  WmfWriter w;
+  w.CreateBrush(0xFF0000).SelectObject(0);
+  w.Record(0x0626, {0x000F, 1 << 14}, std::string(16 << 20, 'x'));
+  w.Rectangle(10, 10, 90, 90);
+  w.Record(0x0626, {0x000F, 1 << 14}, std::string(8 << 20, 'y'));
+  const std::string file = w.Placeable(0, 0, 100, 100, 96);
+  const std::filesystem::path path = folder / "escapes.wmf";
+  std::ofstream(path, std::ios::binary).write(file.data(), std::ssize(file));
+  LoadBudget budget;
+  const auto read = pictures::DecodePictureFile(text::FromUtf8(path.string()), 0, 0, budget);
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(read && read->kind == pictures::DecodedPicture::Kind::Metafile);
+  EXPECT_LT(budget.PeakMemory(), PictureSource::kWindowBytes + 4096);
+  const auto whole = pictures::ParseMetafile(file);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(read->metafile.width_twips, whole->width_twips);
+  std::vector<std::pair<std::uint16_t, std::string_view>> played, kept;
+  for (const auto& r : whole->records) {
+    if (r.function != 0x0626) played.emplace_back(r.function, r.params);
+  }
+  for (const auto& r : read->metafile.records) kept.emplace_back(r.function, r.params);
+  EXPECT_EQ(kept, played);
+  // Cut inside the last escape, the file is refused as it is in memory.
+  const std::string cut = file.substr(0, file.size() - 1000);
+  PictureSource source(cut);
+  EXPECT_FALSE(pictures::ParseMetafile(cut));
+  EXPECT_FALSE(pictures::DecodePicture(source, 0, 0, budget));
 }
 
 // A reader that steps through a file a few bytes at a time (as the JPEG marker scan does)
