@@ -22,6 +22,7 @@
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_log.h"
+#include "platform/qt/qt_map_effect_watch.h"
 #include "platform/qt/qt_map_watch.h"
 #include "platform/qt/qt_monitor_watch.h"
 #include "platform/qt/qt_popup_placement.h"
@@ -137,6 +138,7 @@ int Run(int argc, char** argv, void (*entry)(), StartupPictureFn startup_picture
   InstallExitHandlers();
   AskNotToBeRestarted();
   InstallMapWatch();
+  InstallMapEffectWatch();
   InstallMonitorWatch();
   InstallPopupPlacement();
   InstallFocusWatch();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -83,6 +84,14 @@ class FocusFilter : public QObject {
 };
 
 }  // namespace
+
+void FocusBeforePopup(QWidget& window) {
+  if (!x11::Available() || QWidget::find(static_cast<WId>(x11::FocusWindow())) != nullptr) return;
+  x11::Focus(window.winId());
+  // The toolkit's wait for the focus to come back ends with the focus event.
+  x11::Sync();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void InstallFocusWatch() {
   if (!x11::Available()) return;

@@ -7,9 +7,18 @@
 // before, else to the frame.
 #pragma once
 
+class QWidget;
+
 namespace tz::qt {
 
 // Call once the application object exists.
 void InstallFocusWatch();
+
+// Gives `window` the keyboard focus when no window of the program has it, before a popup menu
+// opens over it. The toolkit takes a focus that has just left the program (a window manager
+// died, a dialog closed and nothing took the focus) for the program's deactivation only after a
+// short wait, and closes the popup that is open by then: the first right click's menu would
+// vanish as it opened.
+void FocusBeforePopup(QWidget& window);
 
 }  // namespace tz::qt

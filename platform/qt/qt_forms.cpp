@@ -16,6 +16,7 @@
 #include "platform/forms/peer_rules.h"
 #include "platform/qt/qt_decoration.h"
 #include "platform/qt/qt_dialog_widgets.h"
+#include "platform/qt/qt_focus_watch.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_widgets.h"
@@ -482,6 +483,7 @@ forms::MenuItem* QtFormPeer::PopupMenu(forms::MenuItem& menu, int) {
   QMenu popup(window_);
   std::map<QAction*, forms::MenuItem*> actions;
   AddMenuItems(popup, menu, actions);
+  FocusBeforePopup(*window_);
   QAction* chosen = popup.exec(QCursor::pos());
   auto it = actions.find(chosen);
   return it != actions.end() ? it->second : nullptr;

@@ -159,11 +159,12 @@ void SendMoveResize(Display* display, Window window, int direction, int root_x, 
   XFlush(display);
 }
 
-// Looks at the root's _NET_SUPPORTING_WM_CHECK whenever it changes. A manager may name its
-// check window on the root before the window names itself: then it looks again shortly.
-class ManagerWatch : public QAbstractNativeEventFilter {
+// Follows the events the backend needs beyond the toolkit: the root's _NET_SUPPORTING_WM_CHECK
+// (a manager may name its check window on the root before the window names itself: then it
+// looks again shortly) and _NET_CURRENT_DESKTOP, and the maps of the program's own windows.
+class EventWatch : public QAbstractNativeEventFilter {
  public:
-  explicit ManagerWatch(Display* display) : display_(display) {
+  explicit EventWatch(Display* display) : display_(display) {
     last_ = ManagerCheckWindow(display);
     // The toolkit already follows the root's properties; the mask is only made sure of.
     XWindowAttributes attributes;
@@ -174,16 +175,39 @@ class ManagerWatch : public QAbstractNativeEventFilter {
     }
   }
 
+  // The one watch of the program's display, made when first needed; null without one.
+  static EventWatch* Get() {
+    Display* display = XDisplay();
+    if (display == nullptr) return nullptr;
+    static EventWatch* watch = nullptr;
+    if (watch == nullptr) {
+      watch = new EventWatch(display);
+      qGuiApp->installNativeEventFilter(watch);
+    }
+    return watch;
+  }
+
   std::function<void()> started;
+  std::function<void()> switched;
+  std::function<void(Window)> mapped;
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->window == DefaultRootWindow(display_) &&
-        notify->atom == AtomOf(display_, "_NET_SUPPORTING_WM_CHECK")) {
-      Look(kLooks);
+    switch (event->response_type & 0x7F) {
+      case XCB_PROPERTY_NOTIFY:
+        RootPropertyChanged(*static_cast<const xcb_property_notify_event_t*>(message));
+        break;
+      case XCB_MAP_NOTIFY: {
+        // A window's own structure events come to the client that selected them: ours.
+        const auto* map = static_cast<const xcb_map_notify_event_t*>(message);
+        if (map->event == map->window && map->override_redirect == 0 && mapped) {
+          mapped(map->window);
+        }
+        break;
+      }
+      default:
+        break;
     }
     return false;
   }
@@ -191,6 +215,12 @@ class ManagerWatch : public QAbstractNativeEventFilter {
  private:
   static constexpr int kLooks = 10;
   static constexpr int kLookAgainMilliseconds = 200;
+
+  void RootPropertyChanged(const xcb_property_notify_event_t& notify) {
+    if (notify.window != DefaultRootWindow(display_)) return;
+    if (notify.atom == AtomOf(display_, "_NET_SUPPORTING_WM_CHECK")) Look(kLooks);
+    if (notify.atom == AtomOf(display_, "_NET_CURRENT_DESKTOP") && switched) switched();
+  }
 
   void Look(int looks_left) {
     const Window check = ManagerCheckWindow(display_);
@@ -210,14 +240,15 @@ class ManagerWatch : public QAbstractNativeEventFilter {
 }  // namespace
 
 void OnManagerStarted(std::function<void()> started) {
-  Display* display = XDisplay();
-  if (display == nullptr) return;
-  static ManagerWatch* watch = nullptr;
-  if (watch == nullptr) {
-    watch = new ManagerWatch(display);
-    qGuiApp->installNativeEventFilter(watch);
-  }
-  watch->started = std::move(started);
+  if (EventWatch* watch = EventWatch::Get()) watch->started = std::move(started);
+}
+
+void OnDesktopSwitched(std::function<void()> switched) {
+  if (EventWatch* watch = EventWatch::Get()) watch->switched = std::move(switched);
+}
+
+void OnMapped(std::function<void(Window)> mapped) {
+  if (EventWatch* watch = EventWatch::Get()) watch->mapped = std::move(mapped);
 }
 
 bool Available() {
@@ -226,6 +257,10 @@ bool Available() {
 
 void Flush() {
   if (Display* display = XDisplay()) XFlush(display);
+}
+
+void Sync() {
+  if (Display* display = XDisplay()) XSync(display, False);
 }
 
 bool ConnectionBroken() {
@@ -363,6 +398,21 @@ void Map(Window window) {
   if (display == nullptr || window == 0) return;
   XMapWindow(display, window);
   XFlush(display);
+}
+
+void Withdraw(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0) return;
+  XWithdrawWindow(display, window, DefaultScreen(display));
+  XFlush(display);
+}
+
+bool Withdrawn(Window window) {
+  Display* display = XDisplay();
+  if (display == nullptr || window == 0 || IsMapped(display, window)) return false;
+  constexpr unsigned long kWithdrawnState = 0;
+  const auto wm_state = LongProperty(display, window, "WM_STATE", AtomOf(display, "WM_STATE"));
+  return wm_state.empty() || wm_state.front() == kWithdrawnState;
 }
 
 void Restack(Window window, bool top) {

@@ -16,6 +16,9 @@ using Window = unsigned long;
 bool Available();
 // Sends the requests made so far to the X server, without waiting for it.
 void Flush();
+// Sends the requests made so far and waits until the server has handled them, so that the
+// events they cause have come.
+void Sync();
 // True once the connection to the X server has broken (the server went away).
 bool ConnectionBroken();
 // A broken connection met in one of our own calls ends the program at once, with status 0,
@@ -46,6 +49,10 @@ bool Supported(const std::string& name);
 // Calls `started` whenever a window manager starts or replaces the one that ran, once it has
 // announced itself; null stops the calls.
 void OnManagerStarted(std::function<void()> started);
+// Calls `switched` whenever the current workspace changes (_NET_CURRENT_DESKTOP is written).
+void OnDesktopSwitched(std::function<void()> switched);
+// Calls `mapped` with each of the program's windows (popups aside) as the server maps it.
+void OnMapped(std::function<void(Window)> mapped);
 // True while the window is mapped (the window manager has shown it).
 bool Mapped(Window window);
 // True when the window manager keeps the window hidden on purpose: iconified (WM_STATE Iconic,
@@ -53,6 +60,11 @@ bool Mapped(Window window);
 bool HiddenByManager(Window window);
 // Asks for the window to be mapped (again).
 void Map(Window window);
+// Unmaps the window and tells the window manager to let it go (ICCCM's withdrawal).
+void Withdraw(Window window);
+// True once the window manager has let the window go: unmapped, and WM_STATE Withdrawn or
+// removed.
+bool Withdrawn(Window window);
 // Puts the window at the top or the bottom of its siblings' stacking order, once.
 void Restack(Window window, bool top);
 

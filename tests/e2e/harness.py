@@ -38,9 +38,11 @@ WINDOW_MANAGERS = {
     # xfwm4 waits long for the settings service without a session bus.
     "xfwm4": ["dbus-run-session", "xfwm4"],
     "kwin_x11": ["dbus-run-session", "kwin_x11"],
+    "mutter": ["dbus-run-session", "mutter", "--x11", "--sm-disable"],
 }
 # The ones that announce themselves through _NET_SUPPORTING_WM_CHECK.
-EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm", "xfwm4", "kwin_x11"}
+EWMH_MANAGERS = {"openbox", "awesome", "i3", "fluxbox", "icewm", "jwm", "xfwm4", "kwin_x11",
+                 "mutter"}
 
 
 # The frame's popup menu: each command's caption and the keys that choose it once the menu
@@ -782,18 +784,9 @@ class Desktop:
         """Right-clicks frame `wid` (at its top left corner's inside, or at the point `at`)
         and returns the popup menu's window id and Geometry once it is painted."""
         g = self.geometry(wid)
-        point = at or (g.x + 5, g.y + 5)
         before = self.popups()
-        self.click(*point, button=3)
-        try:
-            menu, mg = self.wait_new_popup(before, timeout=5)
-        except WaitTimeout:
-            # A right click on a frame that has just loaded a picture sometimes opens nothing
-            # when other tests ran before in the same process; a second click opens the menu.
-            print("harness: no popup menu 5 s after a right click; clicking again",
-                  file=sys.stderr)
-            self.click(*point, button=3)
-            menu, mg = self.wait_new_popup(before, timeout=timeout)
+        self.click(*(at or (g.x + 5, g.y + 5)), button=3)
+        menu, mg = self.wait_new_popup(before, timeout=timeout)
         self.wait_painted(mg, timeout=timeout, what="the popup menu")
         return menu, mg
 

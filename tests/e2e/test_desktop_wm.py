@@ -200,12 +200,9 @@ class ManagerLifeTest(unittest.TestCase):
             d.kill_wm()
             harness.wait_for(lambda: d.parent(frame.wid), lambda p: p == d.root(), 30,
                              "the frame back on the root once icewm is gone")
-            # Run after another test, the first right-click after the kill now and then
-            # opens no menu (not understood yet); the second one does.
-            try:
-                d.open_menu(frame.wid, timeout=10)
-            except harness.WaitTimeout:
-                d.open_menu(frame.wid)
+            # Right after the kill, the focus that left the frame rests nowhere: the menu
+            # stays open all the same.
+            d.open_menu(frame.wid)
             d.key("Escape")
             self.assertEqual(frame.save(), "300,200,80,60")
             harness.wait_for(frame.focus, lambda f: f == str(frame.wid), 30,
@@ -258,6 +255,31 @@ class MapRetryTest(unittest.TestCase):
             self.stays_hidden(d, frame, "the frame on the workspace left")
             self.assertEqual(d.xprop(frame.wid, "_NET_WM_DESKTOP"), "0")
             self.assertNotIn("tazel:", d.log(frame.proc), "nothing was asked, nothing is said")
+
+
+class WorkspaceSwitchWhileMappingTest(unittest.TestCase):
+    def test_frame_mapped_as_the_workspace_switches_is_drawn_on_its_own(self):
+        # mutter stops its effect of a window being shown where a workspace switch finds it,
+        # and draws the window, if at all, faded and shrunk for good.
+        for mode in (1, 2, 3):
+            with self.subTest(mode=mode), harness.Desktop(wm="mutter") as d:
+                frame = Frame(self, d, mode=mode)
+                d.xdotool("set_desktop", 1)
+                own = "4294967295" if mode == 3 else "0"  # every workspace, or the first
+                harness.wait_for(lambda: (d.xprop("root", "_NET_CURRENT_DESKTOP"),
+                                          d.xprop(frame.wid, "_NET_WM_DESKTOP")),
+                                 lambda v: v == ("1", own), 30,
+                                 "workspace 1 shown, the frame on workspace %s" % own)
+                if mode != 3:
+                    d.xdotool("set_desktop", 0)
+                g = frame.geometry()
+                centre = (g.x + g.width // 2, g.y + g.height // 2)
+                harness.wait_for(lambda: d.screenshot().pixel(*centre), lambda p: p == GREEN, 30,
+                                 "the frame's picture drawn at %s, %s" % centre)
+                if mode in MODE_STATE:
+                    frame.wait_state(MODE_STATE[mode], what=" once drawn")
+                frame.drag_by(40, 30)
+                frame.alive()
 
 
 class SmallestSizeTest(unittest.TestCase):
