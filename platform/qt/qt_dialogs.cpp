@@ -1,6 +1,8 @@
 // The Qt dialogs' shared helpers, the folder chooser, the device capabilities and global memory.
 #include "platform/qt/qt_dialogs.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include "platform/posix/posix_shell.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/x11.h"
 
 namespace tz::qt {
 
@@ -49,6 +52,16 @@ std::string ToNameField(const QString& name) {
   return text::ToFileName(FromQString(name));
 }
 
+bool RunFileDialog(QFileDialog& dialog) {
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (completer->popup() != nullptr) completer->popup()->hide();
+  }
+  // The caller's work (a picture's load) comes before the event loop would send the requests.
+  x11::Flush();
+  return accepted;
+}
+
 int PixelsPerInchY(const QWidget* widget) {
   const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -68,7 +81,7 @@ platform::LPITEMIDLIST QtDialogs::SHBrowseForFolder(platform::BROWSEINFO& bi) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDirectory(QDir::homePath());
   dialog.setWindowTitle(dialogs::FromAnsiField(bi.lpszTitle));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+  if (!dialogs::RunFileDialog(dialog) || dialog.selectedFiles().isEmpty()) return nullptr;
   const QString folder = QDir::cleanPath(dialog.selectedFiles().first());
   if (!QFileInfo(folder).isDir()) return nullptr;
   const QString name = QFileInfo(folder).fileName();

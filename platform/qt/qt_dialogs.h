@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/global_memory.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace tz::qt {
@@ -48,6 +49,11 @@ QString FromNameField(const std::string& bytes);
 std::string ToNameField(const QString& name);
 // The vertical pixels per inch of the screen that shows `widget` (the primary one for none).
 int PixelsPerInchY(const QWidget* widget);
+// Runs a file dialog and says whether it was accepted. The list of completions of a typed name
+// is closed with it at once: Return may accept the dialog while the list is open, and the list
+// would stay on the screen with the pointer grabbed, through the caller's work, and take the
+// next click anywhere.
+bool RunFileDialog(QFileDialog& dialog);
 
 }  // namespace dialogs
 }  // namespace tz::qt

@@ -93,7 +93,7 @@ BOOL RunFileDialog(platform::OPENFILENAME& ofn, bool save, DWORD& error) {
       ofn.lpstrFile.data(), std::min<std::size_t>(ofn.lpstrFile.size(), ofn.nMaxFile));
   if (!proposal.isEmpty()) dialog.selectFile(proposal);
 
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+  if (!dialogs::RunFileDialog(dialog) || dialog.selectedFiles().isEmpty()) return FALSE;
   const QFileInfo chosen(QDir::cleanPath(dialog.selectedFiles().first()));
   if (!platform::AnswerFileDialog(ofn, FromQString(chosen.absoluteFilePath()))) {
     error = platform::FNERR_BUFFERTOOSMALL;
