@@ -36,6 +36,9 @@ BOOL CALLBACK RaiseWindowOf(HWND window, LPARAM process) {
       GetWindow(window, GW_OWNER) != nullptr)
     return TRUE;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  // Raised as well as activated: a window manager may focus another program's window without
+  // raising it.
+  BringWindowToTop(window);
   SetForegroundWindow(window);
   return FALSE;
 }

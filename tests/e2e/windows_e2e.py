@@ -11,6 +11,7 @@ Usage: python3 windows_e2e.py PATH/TO/build-windows
 """
 
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -482,6 +483,21 @@ class WindowsProgram(unittest.TestCase):
             d.key("alt+F4")
             self.assertEqual(d.wait_exit(proc, timeout=60, what="the program to exit"), 0)
         else:
+            # Help again, with the frame raised above the viewer: the same viewer comes to the
+            # front, and no second one is started.
+            def stacking():
+                """The managed windows, bottom to top."""
+                listed = d.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+                return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", listed)]
+            viewers = set(stacking()) - {wid}
+            d.xdotool("windowactivate", "--sync", wid)
+            frame_above = lambda order: all(order.index(wid) > order.index(w) for w in viewers)  # noqa: E731
+            harness.wait_for(stacking, frame_above, timeout=30,
+                             what="the frame raised above the help viewer")
+            self.choose(g, "Up", "Up", "Return", at=(g.x + 4, g.y + 4))
+            harness.wait_for(stacking, lambda order: not frame_above(order), timeout=30,
+                             what="the help viewer brought in front of the frame")
+            self.assertEqual(set(stacking()) - {wid}, viewers, "no second help viewer")
             # The viewer's window may cover the frame's middle: the menu opens from its corner.
             self.exit(proc, g, at=(g.x + 4, g.y + 4))
         harness.wait_for(lambda: shown(viewer), lambda ws: not ws, timeout=30,
