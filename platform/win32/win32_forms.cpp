@@ -466,7 +466,13 @@ void Win32FormPeer::ApplyGeometry(Control& control) {
   const RECT r = PixelRect(control);
   applying_ = true;
   if (&control == &form_) {
-    SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+    // The form's place is on the screen; a form pinned into another window is placed in that
+    // window's client coordinates.
+    POINT corner{r.left, r.top};
+    if (HWND parent = GetAncestor(window_, GA_PARENT); parent != GetDesktopWindow()) {
+      ScreenToClient(parent, &corner);
+    }
+    SetWindowPos(window_, nullptr, corner.x, corner.y, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (auto it = windows_.find(&control); it != windows_.end()) {
     MoveWindow(it->second, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);

@@ -55,6 +55,35 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def open_menu(d, g, at=None):
+    """Right-clicks the frame of geometry `g` on desktop `d` at `at` (its middle by default)."""
+    x, y = at or (g.x + g.width // 2, g.y + g.height // 2)
+    # Wine shows every menu in the same window: the last one must be gone first.
+    harness.wait_for(d.popups, lambda p: all(g.width <= 1 for g in p.values()), timeout=30,
+                     what="no menu on the screen")
+    before = d.popups()
+    # A busy Wine may drop a click that comes while it changes a window's layer: click
+    # again when no menu has come after a while.
+    for attempt in range(3):
+        d.click(x, y, button=3)
+        try:
+            popup, pg = d.wait_new_popup(before, timeout=10 if attempt < 2 else 30)
+            break
+        except harness.WaitTimeout:
+            if attempt == 2:
+                raise
+    d.wait_painted(pg, what="the popup menu to be painted")
+    return popup
+
+
+def choose(d, g, *item, at=None):
+    """Opens the popup menu on the frame and picks `item`, a caption of harness.MENU (or the
+    keys that reach an item it does not name)."""
+    open_menu(d, g, at)
+    keys = harness.MENU[item[0]] if len(item) == 1 and item[0] in harness.MENU else item
+    d.key(*keys)
+
+
 class WindowsProgram(unittest.TestCase):
     """The scenario in a Japanese Windows: code page 932."""
     LOCALE = "ja_JP.UTF-8"
@@ -100,32 +129,10 @@ class WindowsProgram(unittest.TestCase):
                          what="the Wine programs' windows to close")
 
     def open_menu(self, g, at=None):
-        """Right-clicks the frame of geometry `g` at `at` (its middle by default)."""
-        d = self.desktop
-        x, y = at or (g.x + g.width // 2, g.y + g.height // 2)
-        # Wine shows every menu in the same window: the last one must be gone first.
-        harness.wait_for(d.popups, lambda p: all(g.width <= 1 for g in p.values()), timeout=30,
-                         what="no menu on the screen")
-        before = d.popups()
-        # A busy Wine may drop a click that comes while it changes a window's layer: click
-        # again when no menu has come after a while.
-        for attempt in range(3):
-            d.click(x, y, button=3)
-            try:
-                popup, pg = d.wait_new_popup(before, timeout=10 if attempt < 2 else 30)
-                break
-            except harness.WaitTimeout:
-                if attempt == 2:
-                    raise
-        d.wait_painted(pg, what="the popup menu to be painted")
-        return popup
+        return open_menu(self.desktop, g, at)
 
     def choose(self, g, *item, at=None):
-        """Opens the popup menu on the frame and picks `item`, a caption of harness.MENU (or
-        the keys that reach an item it does not name)."""
-        self.open_menu(g, at)
-        keys = harness.MENU[item[0]] if len(item) == 1 and item[0] in harness.MENU else item
-        self.desktop.key(*keys)
+        choose(self.desktop, g, *item, at=at)
 
     def wait_titled(self, title, timeout=60, painted=True):
         """Waits for a mapped window with that title; returns its id."""
@@ -494,7 +501,7 @@ class WindowsProgram(unittest.TestCase):
             frame_above = lambda order: all(order.index(wid) > order.index(w) for w in viewers)  # noqa: E731
             harness.wait_for(stacking, frame_above, timeout=30,
                              what="the frame raised above the help viewer")
-            self.choose(g, "Up", "Up", "Return", at=(g.x + 4, g.y + 4))
+            self.choose(g, "ヘルプ", at=(g.x + 4, g.y + 4))
             harness.wait_for(stacking, lambda order: not frame_above(order), timeout=30,
                              what="the help viewer brought in front of the frame")
             self.assertEqual(set(stacking()) - {wid}, viewers, "no second help viewer")

@@ -1,14 +1,18 @@
 // The Win32 peers of a real form, the shortcut dialog, loaded hidden under the system's own
-// window manager: the order of its child windows and the stops of the Tab key.
+// window manager: the order of its child windows, the stops of the Tab key, its place inside
+// another window.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/runtime.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_runtime.h"
+#include "platform/win32/win32_windows.h"
 #include "shortcut/form_sc.h"
 
 namespace {
@@ -75,6 +79,27 @@ TEST_F(Win32FormsTest, TabEntersTheOptionGroupAtItsSelectionAndSkipsDisabledCont
   dialog_.Btn_Place.SetEnabled(true);
   EXPECT_EQ(TabStops(d.Txt_Name, 4), (std::vector<HWND>{Window(d.Op_Place(2)), Window(d.Txt_Place),
                                                         Window(d.Btn_Place), Window(d.Txt_File)}));
+}
+
+// A form inside another window, as the frame pinned into the desktop window, is placed where
+// its model says on the screen: the system takes its place in the parent's client coordinates.
+TEST_F(Win32FormsTest, FormInsideAnotherWindowIsPlacedOnTheScreen) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, -300, 100, 900, 700, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(parent, nullptr);
+  tz::win32::Win32Windows windows;
+  windows.SetParent(dialog_.hWnd(), tz::win32::Handle(parent));
+  const tz::platform::ScreenInfo& screen = tz::platform::Screen();
+  const float tx = screen.TwipsPerPixelX(), ty = screen.TwipsPerPixelY();
+  dialog_.Move(-250 * tx, 150 * ty);
+  RECT placed{};
+  GetWindowRect(window_, &placed);
+  EXPECT_EQ(std::make_pair(placed.left, placed.top), std::make_pair(-250L, 150L));
+  windows.SetParent(dialog_.hWnd(), 0);
+  dialog_.Move(40 * tx, 60 * ty);
+  GetWindowRect(window_, &placed);
+  EXPECT_EQ(std::make_pair(placed.left, placed.top), std::make_pair(40L, 60L));
+  DestroyWindow(parent);
 }
 
 // A placeable metafile of 400 x 300 units at 96 an inch: `texts` ExtTextOut records, each of
