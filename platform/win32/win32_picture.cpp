@@ -9,7 +9,9 @@
 #include "platform/win32/win32_picture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace tz::win32 {
 
@@ -38,22 +40,39 @@ bool LooksLikeMetafile(std::string_view bytes) {
 // The system's player cannot be bounded while it plays, so a metafile is first counted by the
 // shared player's accountant, at the size the frame will show it: one that would take more than
 // the work bound or the memory budget never reaches the system.
-bool MetafileWithinBounds(std::string_view bytes, int fit_width, int fit_height) {
-  const std::optional<tz::pictures::Metafile> metafile = tz::pictures::ParseMetafile(bytes);
-  if (!metafile) return false;
+bool MetafileWithinBounds(const tz::pictures::Metafile& metafile, int fit_width, int fit_height) {
   const tz::platform::ScreenInfo& screen = tz::platform::Screen();
   const auto natural_width =
-      static_cast<int>(std::lround(metafile->width_twips / screen.TwipsPerPixelX()));
+      static_cast<int>(std::lround(metafile.width_twips / screen.TwipsPerPixelX()));
   const auto natural_height =
-      static_cast<int>(std::lround(metafile->height_twips / screen.TwipsPerPixelY()));
+      static_cast<int>(std::lround(metafile.height_twips / screen.TwipsPerPixelY()));
   const tz::pictures::Size shown =
       tz::pictures::FittedSize(natural_width, natural_height, fit_width, fit_height);
-  return tz::metafile::CheckMetafile(*metafile, shown.width, shown.height);
+  return tz::metafile::CheckMetafile(metafile, shown.width, shown.height);
 }
 
-tz::platform::PictureRef LoadSystemPicture(std::string_view bytes, int fit_width, int fit_height) {
-  if (LooksLikeMetafile(bytes) && !MetafileWithinBounds(bytes, fit_width, fit_height))
-    return nullptr;
+// The system's loader takes a metafile only with its placeable header. One without it is given
+// the header that declares what the shared parser read from its records, the first window at 96
+// dots per inch, so that it shows at the same size as on every build.
+std::string WithPlaceableHeader(std::string_view bytes, const tz::pictures::Metafile& metafile) {
+  std::string header;
+  std::uint16_t checksum = 0;
+  auto word = [&](int value) {
+    const auto w = static_cast<std::uint16_t>(value);
+    checksum ^= w;
+    header += static_cast<char>(w & 0xFF);
+    header += static_cast<char>(w >> 8);
+  };
+  // The key, no handle, the bounding box, the units per inch, nothing reserved; the checksum.
+  for (int value : {0xCDD7, 0x9AC6, 0, metafile.left, metafile.top, metafile.right, metafile.bottom,
+                    96, 0, 0}) {
+    word(value);
+  }
+  word(checksum);
+  return header.append(bytes);
+}
+
+tz::platform::PictureRef LoadOlePicture(std::string_view bytes) {
   HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (memory == nullptr) return nullptr;
   std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
@@ -69,6 +88,14 @@ tz::platform::PictureRef LoadSystemPicture(std::string_view bytes, int fit_width
   stream->Release();
   if (FAILED(result) || picture == nullptr) return nullptr;
   return std::make_shared<OlePicture>(picture);
+}
+
+tz::platform::PictureRef LoadSystemPicture(std::string_view bytes, int fit_width, int fit_height) {
+  if (!LooksLikeMetafile(bytes)) return LoadOlePicture(bytes);
+  const std::optional<tz::pictures::Metafile> metafile = tz::pictures::ParseMetafile(bytes);
+  if (!metafile || !MetafileWithinBounds(*metafile, fit_width, fit_height)) return nullptr;
+  return metafile->placeable ? LoadOlePicture(bytes)
+                             : LoadOlePicture(WithPlaceableHeader(bytes, *metafile));
 }
 
 }  // namespace

@@ -356,6 +356,51 @@ class WindowsProgram(unittest.TestCase):
             self.assertEqual(img.pixel(*at), NAVY, "the frame colour under the margin at %r" % (at,))
         self.exit(proc, shown)
 
+    def test_metafile_without_placeable_header_shown_at_its_windows_size(self):
+        d = self.desktop
+        # The window of 300 x 200 units at 96 an inch, filled red: 300 x 200 pixels, as the
+        # shared decoders give it on every build.
+        record = harness.wmf_record
+        plain = harness.metafile([
+            record(0x020B, 0, 0), record(0x020C, 200, 300),           # window origin, extent
+            record(0x02FA, 5, 0, 0, 0, 0), record(0x012D, 0),         # null pen
+            record(0x02FC, 0, 255, 0, 0), record(0x012D, 1),          # red brush
+            record(0x041B, 201, 301, 0, 0),                           # rectangle
+        ], 300, 200, 96, objects=2)[22:]  # without the 22 bytes of the placeable header
+        with open(os.path.join(self.program, "plain.wmf"), "wb") as f:
+            f.write(plain)
+        proc, wid, g = self.start()
+        shown = self.load_picture(wid, g, "plain.wmf", (300, 200))
+        border = (shown.width - 300 - 24) // 2
+        x0, y0 = shown.x + border + 12, shown.y + border + 12
+        harness.wait_for(lambda: d.screenshot().pixel(x0 + 150, y0 + 100), lambda p: p == RED,
+                         timeout=30, what="the metafile's red rectangle drawn")
+        img = d.screenshot()
+        self.assertEqual((img.pixel(x0, y0), img.pixel(x0 + 299, y0 + 199)), (RED, RED),
+                         "its first and last pixels")
+        self.exit(proc, shown)
+
+    def test_large_bmp_is_fitted_while_decoded(self):
+        # A 6000 x 4000 BMP (72 MB) restored at 1024 x 683, as the Linux program's hostile
+        # pictures test restores it: read in pieces and fitted as it is read, it adds about its
+        # fitted raster (2.8 MB) to the default frame's memory, far from the 96 MB of its own.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "windows"))
+        import memory
+        d = self.desktop
+        bmp = os.path.join(self.program, "photo.bmp")
+        subprocess.run(["convert", "-size", "6000x4000", "gradient:red-blue", "BMP3:" + bmp],
+                       check=True)
+        with open(os.path.join(self.program, "Photo.tzd"), "wb") as f:
+            f.write((windows_path(bmp) + "\r\n0,0,1024,683\r\n2\r\n8388608\r\n").encode(self.CODEPAGE))
+        self.addCleanup(self.end_wine)
+        exe = os.path.join(self.program, "Tazel.exe")
+        frame, _ = memory.measure(d, ["wine", exe], self.program, CLASS, settle=2)
+        self.end_wine()
+        photo, _ = memory.measure(d, ["wine", exe, "Photo.tzd"], self.program, CLASS, settle=2)
+        print("peak private memory: %.1f MB for the default frame, %.1f MB with the BMP"
+              % (frame / 1024, photo / 1024))
+        self.assertLess(photo - frame, 24 * 1024, "the BMP's peak beyond the default frame, kB")
+
     def test_large_jpeg_restored_at_its_fitted_size(self):
         d = self.desktop
         # 1000 x 2000 on the 1024 x 768 screen: the height decides, 0.384, 384 x 768.

@@ -37,9 +37,14 @@ def measure(desktop, command, cwd, wm_class, settle=8.0):
     while time.monotonic() < deadline:
         peak = max(peak, private_kb(proc.pid))
         if painted_at is None:
-            windows = desktop.windows(wm_class=wm_class)
-            if windows and desktop.geometry(windows[0]).mapped:
-                g = desktop.geometry(windows[0])
+            # The first mapped one: Wine gives each program's hidden helper windows its class.
+            try:
+                shown = [g for g in map(desktop.geometry, desktop.windows(wm_class=wm_class))
+                         if g.mapped and g.width > 1]
+            except RuntimeError:  # one gone while we looked
+                shown = []
+            if shown:
+                g = shown[0]
                 if len(desktop.screenshot().colours(g.x, g.y, g.width, g.height)) > 2:
                     painted_at = time.monotonic()
         elif time.monotonic() - painted_at > settle:

@@ -131,6 +131,34 @@ std::string TextMetafile(int texts, int length) {
   return file + records;
 }
 
+// A metafile without the placeable header: its window at -50, 20 of 300 x 200 units, which
+// `window_extent` false leaves out.
+std::string PlainMetafile(bool window_extent) {
+  std::string file;
+  auto word = [&file](unsigned value) {
+    file += static_cast<char>(value & 0xFF);
+    file += static_cast<char>(value >> 8 & 0xFF);
+  };
+  const unsigned size = 9 + 5 + (window_extent ? 5 : 0) + 3;
+  for (unsigned w : {1u, 9u, 0x0300u, size, 0u, 0u, 5u, 0u, 0u}) word(w);
+  for (unsigned w : {5u, 0u, 0x020Bu, 20u, 0xFFCEu}) word(w);  // window origin (y, x)
+  if (window_extent) {
+    for (unsigned w : {5u, 0u, 0x020Cu, 200u, 300u}) word(w);  // window extent (y, x)
+  }
+  for (unsigned w : {3u, 0u, 0u}) word(w);  // the end record
+  return file;
+}
+
+// Without its placeable header a metafile is shown at its first window's size at 96 dots per
+// inch, as by the shared decoders; without a window extent it declares no size and is refused.
+TEST_F(Win32FormsTest, MetafileWithoutPlaceableHeaderTakesItsWindowsSize) {
+  const tz::platform::PictureRef shown = tz::win32::LoadPictureBytes(PlainMetafile(true), 0, 0);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NEAR(shown->Width(), 4500, 15);
+  EXPECT_NEAR(shown->Height(), 3000, 15);
+  EXPECT_EQ(tz::win32::LoadPictureBytes(PlainMetafile(false), 0, 0), nullptr);
+}
+
 // The system's player cannot be bounded while it plays: a metafile that would take the shared
 // player more than its work bound (32 million letters of text) never reaches it, and one within
 // the bounds is shown by it as before.
