@@ -74,6 +74,10 @@ class PackageTest(unittest.TestCase):
         wid, proc = self.launch(menu_entry)
         self.assertEqual(os.readlink("/proc/%d/exe" % proc.pid), self.program)
         self.d.choose_picture(proc, wid, self.picture)
+        # Saved once the frame shows the picture: a save while the picture is still loading
+        # writes the size of the one before.
+        harness.wait_for(lambda: self.d.geometry(wid)[2:4], lambda size: size == (72, 62), 30,
+                         "the frame at the size of the 40 x 30 picture and its border")
         self.d.choose(wid, "Tazelﾃﾞｰﾀの保存")
         self.d.answer_message(proc, "Return")  # Yes
         dialog = self.d.wait_titled(proc, '"データの保存"', "the save dialog")
