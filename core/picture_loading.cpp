@@ -1,5 +1,7 @@
 #include "core/picture_loading.h"
 
+#include <utility>
+
 #include "core/messages.h"
 #include "core/module_tazel.h"
 #include "core/numbers.h"
@@ -47,22 +49,23 @@ PixelSize MonitorSizeAt(std::optional<platform::PixelPoint> corner) {
 
 namespace {
 
-// Shows the picture PicturePath names, once it has been chosen; `previous_path` is the one the
-// frame shows.
-void ShowChosenPicture(const Text& previous_path) {
-  if (!platform::FileExists(PicturePath)) {
+// Shows the picture file `chosen`; `previous_path` names the one the frame shows. While the
+// picture loads, events go through (the hourglass), and a save made then must write what the
+// frame shows: PicturePath names the new picture only once it is shown at its size.
+// Both by value: either may be PicturePath itself, which this changes.
+void ShowChosenPicture(Text chosen, Text previous_path) {
+  if (!platform::FileExists(chosen)) {
+    PicturePath = std::move(chosen);
     platform::MsgBox(u"ファイルがありません。", kSystemModalError, kMessageTitle);
     return;
   }
+  PicturePath = previous_path;
   SetPointer(platform::vbHourglass);
   Form_TAZEL& frame = *FrameWindow;
   const PixelSize monitor = MonitorSize(frame);
   // Decoded once, for the frame's monitor: the picture and the measuring box share it.
-  const platform::PictureRef picture = platform::LoadPicture(PicturePath, monitor);
+  const platform::PictureRef picture = platform::LoadPicture(chosen, monitor);
   if (!picture) {
-    // Nothing has changed yet; PicturePath goes back to the picture the frame shows, so that a
-    // later save writes what the frame shows.
-    PicturePath = previous_path;
     SetPointer(platform::vbDefault);
     platform::MsgBox(u"絵を読込めませんでした。", kSystemModalError, kMessageTitle);
     return;
@@ -71,6 +74,7 @@ void ShowChosenPicture(const Text& previous_path) {
   const PixelSize natural = MeasuredSize(frame.Pic_Back(Form_TAZEL::kBackMeasure), picture);
   FitFrameTo(frame, platform::FitToScreen(natural, monitor));
   frame.Pic_Back(Form_TAZEL::kBackMeasure).SetPicture(nullptr);
+  PicturePath = std::move(chosen);
   SetPointer(platform::vbDefault);
 }
 
@@ -80,13 +84,11 @@ void LoadPictureFile() {
   const Text previous_path = PicturePath;
   BrowseForOpenFile(PicturePath, 0);
   if (PicturePath.empty()) return;
-  ShowChosenPicture(previous_path);
+  ShowChosenPicture(PicturePath, previous_path);
 }
 
 void LoadPictureFrom(const Text& path) {
-  const Text previous_path = PicturePath;
-  PicturePath = path;
-  ShowChosenPicture(previous_path);
+  ShowChosenPicture(path, PicturePath);
 }
 
 }  // namespace tz

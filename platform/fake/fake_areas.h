@@ -46,7 +46,10 @@ class FakeRuntime : public FakeArea, public platform::Runtime {
   void SetAppHelpFile(const Text& path) override { fake_.help_file = path; }
   Text CommandLine() const override { return fake_.command_line; }
   int MsgBox(const Text& prompt, int style, const Text& title) override;
-  void DoEvents() override { ++fake_.do_events; }
+  void DoEvents() override {
+    ++fake_.do_events;
+    if (fake_.on_do_events) fake_.on_do_events();
+  }
   void End() override { fake_.ended = true; }
   platform::PictureRef LoadPicture(const Text& path, platform::PixelSize bound) override;
   platform::PictureRef LoadPictureData(std::string_view bytes, platform::PixelSize bound) override;

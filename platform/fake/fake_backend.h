@@ -78,6 +78,8 @@ class FakeBackend {
   // Every mouse pointer set, in order; DoEvents calls; whether End ran.
   std::vector<int> mouse_pointers;
   int do_events = 0;
+  // Runs at each DoEvents call: what the user does while the program lets events through.
+  std::function<void()> on_do_events;
   bool ended = false;
 
   // Chooses the item of an opened popup menu; null chooses none. Records the menus opened.

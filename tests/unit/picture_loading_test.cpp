@@ -84,6 +84,19 @@ TEST_F(PictureLoadingTest, PictureOfLessThanTheScreenShowsAtItsOwnSize) {
   EXPECT_EQ(fake_.dialogs.open_dialogs.size(), 1u);
 }
 
+// Events go through while a picture loads: a save made then writes the picture the frame shows
+// with its size, never the new path beside the old size.
+TEST_F(PictureLoadingTest, WhileLoadingThePathNamesThePictureShown) {
+  const Text old_path = WriteBmp("old.bmp", 50, 40);
+  const Text new_path = WriteBmp("new.bmp", 320, 240);
+  ChooseFromMenu(old_path);
+  std::vector<std::pair<Text, int>> seen;  // PicturePath and the picture's width at each event
+  fake_.on_do_events = [&] { seen.emplace_back(PicturePath, ClientWidthPixels() - 24); };
+  ChooseFromMenu(new_path);
+  fake_.on_do_events = nullptr;
+  EXPECT_EQ(seen, (std::vector<std::pair<Text, int>>{{old_path, 50}, {new_path, 320}}));
+}
+
 TEST_F(PictureLoadingTest, LargePicturesAreFittedAroundTheUnchangedCorner) {
   struct Case {
     const char* name;
