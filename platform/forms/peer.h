@@ -30,9 +30,9 @@
 // | PopupMenu          | a QMenu at the pointer,    | TrackPopupMenu with        | recorded; the  |
 // |                    | run until it closes        | TPM_RETURNCMD              | script's       |
 // |                    |                            |                            | choice         |
-// | SmallestClientArea | the manager's minimum size | none: the system's own     | none           |
-// |                    | hint (WM_NORMAL_HINTS),    | smallest window            |                |
-// |                    | once shown                 |                            |                |
+// | SmallestClientArea | the manager's minimum size | the smallest tracking size | none           |
+// |                    | hint (WM_NORMAL_HINTS),    | (WM_GETMINMAXINFO) with    |                |
+// |                    | once shown                 | the border                 |                |
 #pragma once
 
 #include <memory>

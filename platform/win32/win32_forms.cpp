@@ -7,6 +7,7 @@
 #include "platform/forms/peer_rules.h"
 #include "platform/runtime.h"
 #include "platform/win32/system/wide.h"
+#include "platform/win32/win32_own_border.h"
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_runtime.h"
 
@@ -156,6 +157,10 @@ bool CloseRemoved(HWND hwnd) {
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* peer = UserData<Win32FormPeer>(hwnd);
+  if (LRESULT result = 0;
+      HasOwnBorder(hwnd) && OwnBorderMessage(hwnd, message, wparam, lparam, result)) {
+    return result;
+  }
   switch (message) {
     case kDeferredDestroy:
       DestroyWindow(hwnd);
@@ -163,12 +168,17 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_WINDOWPOSCHANGED:
       if (peer != nullptr) peer->WindowPlaced();
       break;
-    case WM_GETMINMAXINFO:
+    case WM_GETMINMAXINFO: {
       // The frame takes the size its layout gives it, past the screen's edge when the picture
       // is fitted to the whole height: the system's own bound is the screen and its border.
+      // The user drags the border down to the form's smallest size, not to the system's.
       DefWindowProcW(hwnd, message, wparam, lparam);
-      reinterpret_cast<MINMAXINFO*>(lparam)->ptMaxTrackSize = {kLargestWindow, kLargestWindow};
+      auto* sizes = reinterpret_cast<MINMAXINFO*>(lparam);
+      sizes->ptMaxTrackSize = {kLargestWindow, kLargestWindow};
+      const SIZE smallest = peer != nullptr ? peer->SmallestSize() : SIZE{0, 0};
+      if (smallest.cx > 0) sizes->ptMinTrackSize = {smallest.cx, smallest.cy};
       return 0;
+    }
     case WM_COMMAND:
       if (peer != nullptr && lparam != 0) {
         peer->ControlCommand(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
@@ -303,6 +313,11 @@ Win32FormPeer::Win32FormPeer(tz::forms::Form& form) : form_(form) {
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   Changed(form, Change::Icon);
   LoadedPeers().insert(this);
+}
+
+SIZE Win32FormPeer::SmallestSize() const {
+  if (smallest_client_.cx <= 0 || smallest_client_.cy <= 0) return {0, 0};
+  return {smallest_client_.cx + non_client_.cx, smallest_client_.cy + non_client_.cy};
 }
 
 Win32FormPeer::~Win32FormPeer() {

@@ -21,12 +21,15 @@ class Win32FormPeer : public tz::forms::FormPeer {
   tz::HWND Handle(const tz::forms::Control& control) const override;
   int NonClientWidthPixels() const override { return non_client_.cx; }
   int NonClientHeightPixels() const override { return non_client_.cy; }
+  void SmallestClientArea(int width, int height) override { smallest_client_ = {width, height}; }
   tz::forms::MenuItem* PopupMenu(tz::forms::MenuItem& menu, int flags) override;
 
   tz::forms::Form& Model() const { return form_; }
   HWND Window() const { return window_; }
   // A form with a title bar takes the dialog keys (Tab, the space bar on a button).
   bool IsDialog() const;
+  // The smallest outer size the user may drag the window to; 0 by 0 when the form sets none.
+  SIZE SmallestSize() const;
 
   // Reports from the window procedures.
   void WindowPlaced();
@@ -45,6 +48,7 @@ class Win32FormPeer : public tz::forms::FormPeer {
   tz::forms::Form& form_;
   HWND window_ = nullptr;
   SIZE non_client_{0, 0};
+  SIZE smallest_client_{0, 0};
   std::map<const tz::forms::Control*, HWND> windows_;
   std::map<HWND, tz::forms::Control*> controls_;
   std::vector<HFONT> fonts_;

@@ -238,7 +238,20 @@ class WindowsProgram(unittest.TestCase):
         d = self.desktop
         proc, wid, g = self.start()
         self.assertEqual(self.navy_box(g), (274, 174))
+        self.assertEqual((g.width, g.height), (274 + 8, 174 + 8), "a border of 4 pixels")
         self.assertEqual((g.x, g.y), ((1024 - g.width) // 2, (768 - g.height) // 2))
+        # The border as the Linux program draws it, a raised edge in the classic greys, from the
+        # outside in.
+        img = d.screenshot()
+        x, y = g.x + g.width // 2, g.y + g.height // 2
+        last_x, last_y = g.x + g.width - 1, g.y + g.height - 1
+        face, light, shadow, dark = (192, 192, 192), (255, 255, 255), (128, 128, 128), (64, 64, 64)
+        for side, pixels, expected in (
+                ("left", [img.pixel(g.x + i, y) for i in range(4)], [face, light, face, face]),
+                ("top", [img.pixel(x, g.y + i) for i in range(4)], [face, light, face, face]),
+                ("right", [img.pixel(last_x - i, y) for i in range(4)], [dark, shadow, face, face]),
+                ("bottom", [img.pixel(x, last_y - i) for i in range(4)], [dark, shadow, face, face])):
+            self.assertEqual(pixels, expected, "the border's %s side" % side)
         d.drag((g.x + 60, g.y + 40), (g.x + 160, g.y + 100))
         moved = harness.wait_for(lambda: d.geometry(wid), lambda h: (h.x, h.y) == (g.x + 100, g.y + 60),
                                  timeout=30, what="the frame to follow the drag by (100, 60)")

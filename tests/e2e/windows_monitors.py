@@ -101,7 +101,7 @@ class WindowsMonitorsTest(unittest.TestCase):
 
         def drawn_in_place():
             img = d.screenshot()
-            return (img.pixel(g.x + 3, g.y + 3), img.pixel(g.x + g.width // 2, g.y + g.height // 2))
+            return (img.pixel(g.x + 6, g.y + 6), img.pixel(g.x + g.width // 2, g.y + g.height // 2))
 
         def pinned_place():
             probe = subprocess.run(["wine", os.path.join(BUILD, "child_place.exe"),

@@ -102,6 +102,30 @@ TEST_F(Win32FormsTest, FormInsideAnotherWindowIsPlacedOnTheScreen) {
   DestroyWindow(parent);
 }
 
+// A sizable form without a title bar draws the 4-pixel border of every build, and the user
+// drags it no smaller than the form's smallest client area and that border.
+class TitlelessForm : public tz::forms::Form {
+ public:
+  TitlelessForm() { SetStyle({tz::forms::BorderStyle::Sizable, false, false, false, false}); }
+};
+
+TEST_F(Win32FormsTest, SizableFormWithoutTitleBarHasTheOwnBorderAndSmallestSize) {
+  TitlelessForm frame;
+  frame.SetSmallestClientArea(21, 21);
+  frame.Load();
+  HWND window = Window(frame);
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  EXPECT_EQ(outer.right - outer.left - client.right, 8);
+  EXPECT_EQ(outer.bottom - outer.top - client.bottom, 8);
+  MINMAXINFO sizes{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&sizes));
+  EXPECT_EQ(std::make_pair(sizes.ptMinTrackSize.x, sizes.ptMinTrackSize.y),
+            std::make_pair(29L, 29L));
+  frame.Unload();
+}
+
 // A placeable metafile of 400 x 300 units at 96 an inch: `texts` ExtTextOut records, each of
 // `length` letters.
 std::string TextMetafile(int texts, int length) {
