@@ -7,7 +7,8 @@
 // buffers, a turned copy, the shrinker) and with its work, from the pixels it decodes, and is
 // refused before it is decoded when the budget will not take them; empty
 // for a file its library cannot decode, or where the program was built without that library
-// (the cross build for Windows, whose backend has the system's own decoders).
+// (on Windows, where no library of Debian's is built, the system's own decoders stand in for
+// them: platform/win32/system/system_codecs.cpp).
 #pragma once
 
 #include <optional>
@@ -28,6 +29,10 @@ std::optional<DecodedPicture> DecodeHeif(std::string_view file, int fit_width, i
                                          LoadBudget& budget);
 std::optional<DecodedPicture> DecodeTiff(std::string_view file, int fit_width, int fit_height,
                                          LoadBudget& budget);
+
+// Whether a file beginning with `head` (its first 12 bytes, or all of a shorter file) is of one
+// of these formats, by its content.
+bool IsLibraryFormat(std::string_view head);
 
 // Whether this build decodes each of them.
 bool PngDecoding();

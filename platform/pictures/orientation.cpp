@@ -19,6 +19,10 @@ std::uint16_t BigEndian16(std::string_view bytes, std::size_t offset) {
   return static_cast<std::uint16_t>((U8(bytes, offset) << 8) | U8(bytes, offset + 1));
 }
 
+std::uint32_t BigEndian32(std::string_view bytes, std::size_t offset) {
+  return (std::uint32_t{BigEndian16(bytes, offset)} << 16) | BigEndian16(bytes, offset + 2);
+}
+
 // The TIFF block of an Exif segment: its byte order, then the first directory's entries.
 class Tiff {
  public:
@@ -97,6 +101,22 @@ int ExifOrientation(std::string_view jpeg) {
 int TiffOrientation(std::string_view tiff) {
   const std::optional<int> orientation = Tiff(tiff).Orientation();
   return orientation && *orientation >= 1 && *orientation <= 8 ? *orientation : 1;
+}
+
+int PngOrientation(std::string_view png) {
+  std::size_t at = 8;  // after the signature
+  while (Fits(png, at, 8)) {
+    const std::uint32_t length = BigEndian32(png, at);
+    const std::string_view type = png.substr(at + 4, 4);
+    if (type == "IDAT" || length > png.size() - at - 8) break;
+    if (type == "eXIf") {
+      std::string_view exif = png.substr(at + 8, length);
+      if (exif.substr(0, 6) == std::string_view("Exif\0\0", 6)) exif.remove_prefix(6);
+      return TiffOrientation(exif);
+    }
+    at += std::size_t{12} + length;  // length, type, data, check sum
+  }
+  return 1;
 }
 
 bool SwapsSides(int orientation) {

@@ -18,6 +18,9 @@ int ExifOrientation(std::string_view jpeg);
 // other formats carry it in a chunk of their own.
 int TiffOrientation(std::string_view tiff);
 
+// The orientation of a PNG file's eXIf chunk before its image data; 1 without one.
+int PngOrientation(std::string_view png);
+
 // True for the orientations 5 to 8, which swap the picture's width and height.
 bool SwapsSides(int orientation);
 

@@ -118,6 +118,10 @@ std::optional<std::string> Whole(PictureSource& file, Reservation& memory) {
 
 }  // namespace
 
+bool IsLibraryFormat(std::string_view head) {
+  return LibraryFormat(head) != nullptr;
+}
+
 std::optional<DecodedPicture> DecodePicture(PictureSource& file, int fit_width, int fit_height,
                                             LoadBudget& budget) {
   const std::string_view head = file.From(0, 4);

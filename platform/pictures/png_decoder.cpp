@@ -19,31 +19,6 @@ namespace {
 constexpr png_uint_32 kWordOrder =
     std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
-std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
-  return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
-         (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
-         (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) |
-         std::uint32_t{static_cast<unsigned char>(bytes[at + 3])};
-}
-
-// The Exif orientation of an eXIf chunk before the image data (libpng's simplified reader does
-// not give it): 1 without one.
-int PngOrientation(std::string_view file) {
-  std::size_t at = 8;  // after the signature
-  while (at + 8 <= file.size()) {
-    const std::uint32_t length = BigEndian32(file, at);
-    const std::string_view type = file.substr(at + 4, 4);
-    if (type == "IDAT" || length > file.size() - at - 8) break;
-    if (type == "eXIf") {
-      std::string_view exif = file.substr(at + 8, length);
-      if (exif.substr(0, 6) == std::string_view("Exif\0\0", 6)) exif.remove_prefix(6);
-      return TiffOrientation(exif);
-    }
-    at += std::size_t{12} + length;  // length, type, data, check sum
-  }
-  return 1;
-}
-
 }  // namespace
 
 std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height,

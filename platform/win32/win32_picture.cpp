@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/metafile/check.h"
 #include "platform/pictures/jpeg_decoder.h"
+#include "platform/pictures/library_decoders.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/shrink.h"
 #include "platform/runtime.h"
@@ -23,10 +24,14 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
-// The files that the shared decoders take as bitmaps on this build.
-bool SharedDecoderTakes(std::string_view bytes) {
-  return StartsWith(bytes, "BM") ||
-         (StartsWith(bytes, "\xFF\xD8\xFF") && tz::pictures::JpegDecoding());
+// The files that the shared decoders take as bitmaps on this build, by their first bytes: BMP,
+// JPEG where the build has libjpeg, and the formats that the system's imaging component decodes
+// for them (PNG, GIF, TIFF, WebP, HEIC, AVIF).
+constexpr std::size_t kHeadBytes = 12;
+bool SharedDecoderTakes(std::string_view head) {
+  return StartsWith(head, "BM") ||
+         (StartsWith(head, "\xFF\xD8\xFF") && tz::pictures::JpegDecoding()) ||
+         tz::pictures::IsLibraryFormat(head);
 }
 
 // A metafile by its first bytes: the placeable header's key, or a metafile header (memory or
@@ -133,8 +138,12 @@ HICON OlePicture::Icon() const {
   return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(handle));
 }
 
-DecodedBitmap::DecodedBitmap(tz::pictures::Raster raster, int natural_width, int natural_height)
-    : raster_(std::move(raster)), natural_width_(natural_width), natural_height_(natural_height) {}
+DecodedBitmap::DecodedBitmap(tz::pictures::Raster raster, int natural_width, int natural_height,
+                             bool transparent)
+    : raster_(std::move(raster)),
+      natural_width_(natural_width),
+      natural_height_(natural_height),
+      transparent_(transparent) {}
 
 tz::forms::Twips DecodedBitmap::Width() const {
   return static_cast<tz::forms::Twips>(natural_width_) * tz::platform::Screen().TwipsPerPixelX();
@@ -142,6 +151,23 @@ tz::forms::Twips DecodedBitmap::Width() const {
 
 tz::forms::Twips DecodedBitmap::Height() const {
   return static_cast<tz::forms::Twips>(natural_height_) * tz::platform::Screen().TwipsPerPixelY();
+}
+
+// A picture with transparent pixels (premultiplied, as the shared decoders give them) over what
+// the target already holds: the frame colour, painted first.
+void DecodedBitmap::DrawBlended(HDC dc, const BITMAPINFO& info, const RECT& target) const {
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return;
+  std::memcpy(bits, raster_.pixels.data(), raster_.pixels.size() * sizeof raster_.pixels[0]);
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ previous = SelectObject(source, bitmap);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  AlphaBlend(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
+             source, 0, 0, raster_.width, raster_.height, blend);
+  SelectObject(source, previous);
+  DeleteDC(source);
+  DeleteObject(bitmap);
 }
 
 void DecodedBitmap::Draw(HDC dc, const RECT& target) const {
@@ -154,6 +180,10 @@ void DecodedBitmap::Draw(HDC dc, const RECT& target) const {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   const int width = target.right - target.left, height = target.bottom - target.top;
+  if (transparent_) {
+    DrawBlended(dc, info, target);
+    return;
+  }
   SetStretchBltMode(dc,
                     width == raster_.width && height == raster_.height ? COLORONCOLOR : HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
@@ -166,21 +196,21 @@ namespace {
 tz::platform::PictureRef FromDecoded(std::optional<tz::pictures::DecodedPicture> decoded) {
   if (!decoded || decoded->raster.pixels.empty()) return nullptr;
   return std::make_shared<DecodedBitmap>(std::move(decoded->raster), decoded->natural_width,
-                                         decoded->natural_height);
+                                         decoded->natural_height, decoded->has_alpha);
 }
 
 }  // namespace
 
 tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height) {
   if (bytes.empty()) return nullptr;
-  if (!SharedDecoderTakes(bytes)) return LoadSystemPicture(bytes, fit_width, fit_height);
+  if (!SharedDecoderTakes(bytes.substr(0, kHeadBytes))) return LoadSystemPicture(bytes, fit_width, fit_height);
   return FromDecoded(tz::pictures::DecodePicture(bytes, fit_width, fit_height));
 }
 
 // The shared decoders read a file in pieces, fitting it as they go; the system's loader takes
 // the whole file.
 tz::platform::PictureRef LoadPictureFile(const tz::Text& path, int fit_width, int fit_height) {
-  const auto head = tz::platform::ReadFileHead(path, 3);
+  const auto head = tz::platform::ReadFileHead(path, kHeadBytes);
   if (!head || head->empty()) return nullptr;
   if (SharedDecoderTakes(*head)) {
     return FromDecoded(tz::pictures::DecodePictureFile(path, fit_width, fit_height));

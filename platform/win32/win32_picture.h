@@ -1,6 +1,7 @@
-// Pictures on Windows. Bitmaps (BMP, and JPEG where the build has libjpeg) go through the
-// decoders shared with the Linux build, which hold a picture larger than the screen only at the
-// size it is fitted to; metafiles, icons and the JPEGs of a build without libjpeg go through
+// Pictures on Windows. Bitmaps (BMP, JPEG where the build has libjpeg, and PNG, GIF, TIFF,
+// WebP, HEIC and AVIF through the system's imaging component) go through the decoders shared
+// with the Linux build, which hold a picture larger than the screen only at the size it is
+// fitted to; metafiles, icons and the JPEGs of a build without libjpeg go through
 // the system's own picture loader, which reports their natural size.
 #pragma once
 
@@ -39,18 +40,23 @@ class OlePicture : public Win32Picture {
   OLE_YSIZE_HIMETRIC height_ = 0;
 };
 
-// A decoded bitmap: its natural size, and its pixels at that size or at its fitted size.
+// A decoded bitmap: its natural size, and its pixels at that size or at its fitted size;
+// `transparent` when some are (premultiplied), drawn over what the target holds.
 class DecodedBitmap : public Win32Picture {
  public:
-  DecodedBitmap(tz::pictures::Raster raster, int natural_width, int natural_height);
+  DecodedBitmap(tz::pictures::Raster raster, int natural_width, int natural_height,
+                bool transparent);
 
   tz::forms::Twips Width() const override;
   tz::forms::Twips Height() const override;
   void Draw(HDC dc, const RECT& target) const override;
 
  private:
+  void DrawBlended(HDC dc, const BITMAPINFO& info, const RECT& target) const;
+
   tz::pictures::Raster raster_;
   int natural_width_, natural_height_;
+  bool transparent_;
 };
 
 // A picture from a file's bytes, or from the file; a bitmap larger than `fit_width` ×
