@@ -7,6 +7,7 @@
 #include "platform/forms/peer_rules.h"
 #include "platform/runtime.h"
 #include "platform/win32/system/wide.h"
+#include "platform/win32/win32_drop.h"
 #include "platform/win32/win32_own_border.h"
 #include "platform/win32/win32_picture.h"
 #include "platform/win32/win32_runtime.h"
@@ -192,6 +193,14 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETCURSOR:
       if (SetHourglassCursor()) return TRUE;
       break;
+    case WM_DROPFILES:
+      // Dropped on the frame or on a picture in it, which pass their drops to it.
+      if (peer != nullptr) {
+        peer->Model().InputFilesDropped(TakeDroppedFiles(reinterpret_cast<HDROP>(wparam)));
+      } else {
+        DragFinish(reinterpret_cast<HDROP>(wparam));
+      }
+      return 0;
     case WM_DISPLAYCHANGE:
       // The monitors changed. A window the system has moved onto a monitor already has its new
       // place in the model; one it left off every monitor is brought back by the program.
@@ -229,6 +238,9 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_SETCURSOR:
       if (SetHourglassCursor()) return TRUE;
       break;
+    case WM_DROPFILES:
+      PassDropToForm(hwnd, reinterpret_cast<HDROP>(wparam));
+      return 0;
     default:
       break;
   }
@@ -310,6 +322,7 @@ Win32FormPeer::Win32FormPeer(tz::forms::Form& form) : form_(form) {
                  (outer.bottom - outer.top) - client.bottom};
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(form.Font())), FALSE);
   CreateControls();
+  AcceptDroppedFiles(window_, form);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   Changed(form, Change::Icon);
   LoadedPeers().insert(this);
@@ -458,6 +471,7 @@ HWND Win32FormPeer::CreateControlWindow(Control& control) {
                               reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
   if (window_class == kBoxClass || window_class == kImageClass) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    AcceptDroppedFiles(hwnd, form_);
   }
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (auto* option = dynamic_cast<tz::forms::OptionButton*>(&control)) {

@@ -203,7 +203,8 @@ tz::platform::PictureRef FromDecoded(std::optional<tz::pictures::DecodedPicture>
 
 tz::platform::PictureRef LoadPictureBytes(std::string_view bytes, int fit_width, int fit_height) {
   if (bytes.empty()) return nullptr;
-  if (!SharedDecoderTakes(bytes.substr(0, kHeadBytes))) return LoadSystemPicture(bytes, fit_width, fit_height);
+  if (!SharedDecoderTakes(bytes.substr(0, kHeadBytes)))
+    return LoadSystemPicture(bytes, fit_width, fit_height);
   return FromDecoded(tz::pictures::DecodePicture(bytes, fit_width, fit_height));
 }
 

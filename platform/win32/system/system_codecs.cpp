@@ -4,9 +4,9 @@
 // so that no other codec of the system is handed a file it was not meant for. Each decode is
 // charged to its budget before a pixel is decoded: from the size the file's header declares
 // where a codec may decode the whole picture as it opens the file, else from the first frame's
-// size; its pixels are copied out in strips, so that a cancelled load ends at the next strip. PNG, GIF and TIFF
-// decoders come with every Windows; WebP, HEIC and AVIF need codecs that the system may lack,
-// and a file of theirs is refused there.
+// size; its pixels are copied out in strips, so that a cancelled load ends at the next strip. PNG,
+// GIF and TIFF decoders come with every Windows; WebP, HEIC and AVIF need codecs that the system
+// may lack, and a file of theirs is refused there.
 #include "platform/pictures/fitted_bitmap.h"
 #include "platform/pictures/library_decoders.h"
 #include "platform/pictures/orientation.h"
@@ -79,8 +79,9 @@ bool CopyRows(IWICBitmapSource& source, Raster& raster, const LoadBudget& budget
     if (budget.Cancelled()) return false;
     const int rows = std::min(kStripRows, raster.height - top);
     const WICRect strip{0, top, raster.width, rows};
-    auto* first = reinterpret_cast<BYTE*>(raster.pixels.data() + static_cast<std::size_t>(top) *
-                                                                      static_cast<std::size_t>(raster.width));
+    auto* first =
+        reinterpret_cast<BYTE*>(raster.pixels.data() + static_cast<std::size_t>(top) *
+                                                           static_cast<std::size_t>(raster.width));
     if (FAILED(source.CopyPixels(&strip, stride, stride * static_cast<UINT>(rows), first))) {
       return false;
     }
@@ -113,8 +114,7 @@ bool Charge(Reservation& memory, LoadBudget& budget, Size size, const SystemForm
 // The first frame of `file`, by the system's decoder of its format, turned and fitted; empty
 // when the system cannot decode it or the budget refuses it.
 std::optional<DecodedPicture> DecodeFirstFrame(std::string_view file, const SystemFormat& format,
-                                               int fit_width, int fit_height,
-                                               LoadBudget& budget) {
+                                               int fit_width, int fit_height, LoadBudget& budget) {
   if (file.empty() || file.size() > MAXDWORD) return std::nullopt;
   Reservation memory(budget);
   if (format.declared && !Charge(memory, budget, *format.declared, format, fit_width, fit_height))
@@ -124,17 +124,16 @@ std::optional<DecodedPicture> DecodeFirstFrame(std::string_view file, const Syst
   ComPtr<IWICStream> stream;
   // The stream reads the caller's bytes in place; it never writes them.
   if (!factory || FAILED(factory->CreateStream(&stream)) ||
-      FAILED(stream->InitializeFromMemory(
-          reinterpret_cast<BYTE*>(const_cast<char*>(file.data())),
-          static_cast<DWORD>(file.size())))) {
+      FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(file.data())),
+                                          static_cast<DWORD>(file.size())))) {
     return std::nullopt;
   }
   const ComPtr<IWICBitmapDecoder> decoder =
       OpenDecoder(*factory.Get(), *stream.Get(), format.container);
   ComPtr<IWICBitmapFrameDecode> frame;
   UINT width = 0, height = 0;
-  if (!decoder || FAILED(decoder->GetFrame(0, &frame)) ||
-      FAILED(frame->GetSize(&width, &height)) || width > INT_MAX || height > INT_MAX) {
+  if (!decoder || FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)) ||
+      width > INT_MAX || height > INT_MAX) {
     return std::nullopt;
   }
   const Size stored{static_cast<int>(width), static_cast<int>(height)};

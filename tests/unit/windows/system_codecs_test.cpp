@@ -44,10 +44,9 @@ class SystemCodecsTest : public ::testing::Test {
 
   static void ExpectQuadrants(const pictures::Raster& r, const std::vector<std::uint32_t>& want,
                               const std::string& what) {
-    const std::uint32_t got[] = {r.At(r.width / 4, r.height / 4),
-                                 r.At(3 * r.width / 4, r.height / 4),
-                                 r.At(r.width / 4, 3 * r.height / 4),
-                                 r.At(3 * r.width / 4, 3 * r.height / 4)};
+    const std::uint32_t got[] = {
+        r.At(r.width / 4, r.height / 4), r.At(3 * r.width / 4, r.height / 4),
+        r.At(r.width / 4, 3 * r.height / 4), r.At(3 * r.width / 4, 3 * r.height / 4)};
     for (std::size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(got[i], want[i]) << what << ": quadrant " << i << std::hex;
     }
