@@ -97,7 +97,7 @@ class WindowsPictures(unittest.TestCase):
         """"絵の読込み" of `name` in the program folder, typed into the open dialog."""
         d = self.desktop
         now = d.geometry(self.wid)
-        self.choose(now, "Down", "Right", "Return", at=(max(now.x, 0) + 5, max(now.y, 0) + 5))
+        self.choose(now, "絵の読込み", at=(max(now.x, 0) + 5, max(now.y, 0) + 5))
         self.wait_titled("絵の参照")
         d.xdotool("type", "--delay", "30", windows_path(self.path(name)))
         d.key("Return")
