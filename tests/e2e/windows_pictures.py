@@ -179,7 +179,9 @@ class WindowsPictures(unittest.TestCase):
     # -- drops ----------------------------------------------------------------------------
     def drop(self, name):
         """Drags file `name` from a new drag source at the screen's top left onto the middle
-        of the frame, and waits for the source to say the frame took it."""
+        of the frame, and waits for the source to say the frame took it. Each source is left
+        running: with the last one ended as soon as it had reported, Wine now and then refused
+        the next drag, or dropped the last one's file again."""
         d = self.desktop
         source = d.start([DRAG_SOURCE, self.path(name)])
         wid = d.find_window(source)
@@ -197,8 +199,6 @@ class WindowsPictures(unittest.TestCase):
         d.release()
         harness.wait_for(lambda: d.log(source), lambda out: "dropped" in out, 30,
                          "the drag source to report that the frame took %s" % name)
-        source.kill()
-        source.wait()
 
     @unittest.skipUnless(os.path.exists(DRAG_SOURCE), "tazel_drag_source is not built in build/")
     def test_dropped_files_load_as_their_menu_commands(self):
