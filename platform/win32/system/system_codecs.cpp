@@ -2,11 +2,12 @@
 // formats that Debian's libraries decode on Linux (library_decoders.h), with the same contract.
 // The file's content names its format, and the system's decoder of that format alone gets it,
 // so that no other codec of the system is handed a file it was not meant for. Each decode is
-// charged to its budget before a pixel is decoded: from the size the file's header declares
-// where a codec may decode the whole picture as it opens the file, else from the first frame's
+// charged to its budget before a pixel is decoded: from the size the file's header declares,
+// since a codec may decode the whole picture as it opens the file, and from the first frame's
 // size; its pixels are copied out in strips, so that a cancelled load ends at the next strip. PNG,
 // GIF and TIFF decoders come with every Windows; WebP, HEIC and AVIF need codecs that the system
 // may lack, and a file of theirs is refused there.
+#include "platform/pictures/declared_size.h"
 #include "platform/pictures/fitted_bitmap.h"
 #include "platform/pictures/library_decoders.h"
 #include "platform/pictures/orientation.h"
@@ -95,10 +96,8 @@ struct SystemFormat {
   const GUID* container = nullptr;
   int orientation = 1;
   std::uint64_t work_per_pixel = kSimpleWorkPerPixel;
-  // The size its header declares, where the decoder decodes the whole picture as it opens the
-  // file (as Wine's PNG and GIF decoders do): the decode is charged from it first, with the
-  // decoder's own copy of the pixels, `codec_bytes_per_pixel` each.
-  std::optional<Size> declared;
+  // The bytes a pixel of the decoder's own copy of the picture takes, where it decodes the whole
+  // picture as it opens the file (as Wine's PNG and GIF decoders do).
   std::uint64_t codec_bytes_per_pixel = 0;
 };
 
@@ -116,9 +115,13 @@ bool Charge(Reservation& memory, LoadBudget& budget, Size size, const SystemForm
 std::optional<DecodedPicture> DecodeFirstFrame(std::string_view file, const SystemFormat& format,
                                                int fit_width, int fit_height, LoadBudget& budget) {
   if (file.empty() || file.size() > MAXDWORD) return std::nullopt;
+  // Charged first from the size the file's header declares, where it declares one, since the
+  // decoder may decode the picture as it opens the file; again once the frame's size is known.
   Reservation memory(budget);
-  if (format.declared && !Charge(memory, budget, *format.declared, format, fit_width, fit_height))
+  const std::optional<Size> declared = DeclaredSize(file.substr(0, kDeclaredSizeBytes));
+  if (declared && !Charge(memory, budget, *declared, format, fit_width, fit_height)) {
     return std::nullopt;
+  }
   const ComScope com;
   const ComPtr<IWICImagingFactory> factory = Factory();
   ComPtr<IWICStream> stream;
@@ -137,7 +140,7 @@ std::optional<DecodedPicture> DecodeFirstFrame(std::string_view file, const Syst
     return std::nullopt;
   }
   const Size stored{static_cast<int>(width), static_cast<int>(height)};
-  if (stored != format.declared) {
+  if (stored != declared) {
     memory.Clear();
     if (!Charge(memory, budget, stored, format, fit_width, fit_height)) return std::nullopt;
   }
@@ -155,25 +158,6 @@ std::optional<DecodedPicture> DecodeFirstFrame(std::string_view file, const Syst
   if (!CopyRows(*converter.Get(), raster, budget)) return std::nullopt;
   Premultiply(raster);
   return FittedBitmap(std::move(raster), format.orientation, fit_width, fit_height);
-}
-
-std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
-  return (std::uint32_t{U8(bytes, at)} << 24) | (std::uint32_t{U8(bytes, at + 1)} << 16) |
-         (std::uint32_t{U8(bytes, at + 2)} << 8) | U8(bytes, at + 3);
-}
-
-// The size a PNG's header chunk declares: the first chunk, after the signature.
-std::optional<Size> PngDeclaredSize(std::string_view png) {
-  if (!Fits(png, 12, 12) || png.substr(12, 4) != "IHDR") return std::nullopt;
-  const std::uint32_t width = BigEndian32(png, 16), height = BigEndian32(png, 20);
-  if (width > INT_MAX || height > INT_MAX) return Size{-1, -1};
-  return Size{static_cast<int>(width), static_cast<int>(height)};
-}
-
-// The size of a GIF's logical screen, which its frames are drawn on.
-std::optional<Size> GifDeclaredSize(std::string_view gif) {
-  if (!Fits(gif, 6, 4)) return std::nullopt;
-  return Size{U16(gif, 6), U16(gif, 8)};
 }
 
 // The orientation of a WebP file's EXIF chunk; 1 without one.
@@ -202,15 +186,12 @@ bool SystemDecodes(const GUID& container) {
 
 }  // namespace
 
-// A PNG or GIF that declares no size is no file of its format: the decoder never sees it.
 std::optional<DecodedPicture> DecodePng(std::string_view file, int fit_width, int fit_height,
                                         LoadBudget& budget) {
   SystemFormat png;
   png.container = &GUID_ContainerFormatPng;
   png.orientation = PngOrientation(file);
-  png.declared = PngDeclaredSize(file);
   png.codec_bytes_per_pixel = 4;
-  if (!png.declared) return std::nullopt;
   return DecodeFirstFrame(file, png, fit_width, fit_height, budget);
 }
 
@@ -218,9 +199,7 @@ std::optional<DecodedPicture> DecodeGif(std::string_view file, int fit_width, in
                                         LoadBudget& budget) {
   SystemFormat gif;
   gif.container = &GUID_ContainerFormatGif;
-  gif.declared = GifDeclaredSize(file);
   gif.codec_bytes_per_pixel = 1;  // a palette index a pixel
-  if (!gif.declared) return std::nullopt;
   return DecodeFirstFrame(file, gif, fit_width, fit_height, budget);
 }
 
